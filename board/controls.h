@@ -1,0 +1,60 @@
+// The game's view of the panels and the status line, over their widgets.
+// Geometry is kept as the game set it, in fractional pixels; the widgets get
+// the nearest whole pixels, edges rounded so that neighbours never overlap.
+#pragma once
+
+#include <QLabel>
+
+#include "board/panelwidget.h"
+#include "game/host.h"
+
+namespace quadrelle {
+
+class QtPanel final : public Panel {
+public:
+    explicit QtPanel(PanelWidget* widget) : widget_(widget) {}
+
+    Colour backColor() const override { return colour_; }
+    void setBackColor(Colour colour) override;
+    float left() const override { return left_; }
+    float top() const override { return top_; }
+    float width() const override { return width_; }
+    float height() const override { return height_; }
+    void setLeft(float value) override;
+    void setTop(float value) override;
+    void setWidth(float value) override;
+    void setHeight(float value) override;
+
+    PanelWidget* widget() const { return widget_; }
+
+private:
+    void place();
+
+    PanelWidget* widget_;
+    Colour colour_ = 0;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+};
+
+class QtLabel final : public Label {
+public:
+    explicit QtLabel(QLabel* widget) : widget_(widget) {}
+
+    std::string caption() const override;
+    void setCaption(const std::string& text) override;
+    float left() const override { return left_; }
+    float top() const override { return top_; }
+    float width() const override { return static_cast<float>(widget_->width()); }
+    float height() const override { return static_cast<float>(widget_->height()); }
+    void setLeft(float value) override;
+    void setTop(float value) override;
+
+private:
+    QLabel* widget_;
+    float left_ = 0, top_ = 0;
+};
+
+// 0x00BBGGRR to Qt and back.
+QColor toQColor(Colour colour);
+Colour fromQColor(QColor colour);
+
+}  // namespace quadrelle

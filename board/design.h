@@ -1,0 +1,35 @@
+// The board as it was drawn: where everything sits before the first resize.
+#pragma once
+
+#include <array>
+
+#include "game/host.h"
+
+namespace quadrelle::design {
+
+struct Rect {
+    int left, top, width, height;
+};
+
+inline constexpr const char* Title = "Quadrelle";
+
+// The client area below the menu bar, on the screen.
+inline constexpr Rect ClientArea{76, 152, 225, 226};
+
+// Panels 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+inline constexpr std::array<Rect, PanelCount> Panels{Rect{20, 20, 77, 85}, Rect{112, 20, 77, 85},
+                                                     Rect{20, 120, 77, 85}, Rect{112, 120, 77, 85}};
+
+// Normal colours (0x00BBGGRR): dark red, dark green, dark blue, dark yellow.
+inline constexpr std::array<Colour, PanelCount> PanelColours{0x0000C0, 0x00C000, 0xC00000,
+                                                             0x00C0C0};
+
+inline constexpr std::array<const char*, PanelCount> PanelNames{"Red panel", "Green panel",
+                                                                "Blue panel", "Yellow panel"};
+
+inline constexpr Rect Label{68, 92, 45, 16};
+inline constexpr const char* LabelText = "Round:";
+inline constexpr const char* LabelFont = "Arial";
+inline constexpr double LabelPointSize = 9.75;
+
+}  // namespace quadrelle::design

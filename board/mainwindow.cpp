@@ -1,0 +1,136 @@
+#include "board/mainwindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenuBar>
+
+#include "board/arrangeboard.h"
+#include "board/design.h"
+#include "board/icon.h"
+
+namespace quadrelle {
+
+namespace {
+
+QWidget* makeClientArea() {
+    auto* client = new QWidget;
+    client->setObjectName("client");
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    client->setPalette(palette);
+    client->setAutoFillBackground(true);
+    return client;
+}
+
+std::array<QtPanel, PanelCount> makePanels(QWidget* client) {
+    auto make = [client](int i) {
+        auto* widget = new PanelWidget(i, client);
+        widget->setObjectName(QStringLiteral("Shape1_%1").arg(i));
+        widget->setAccessibleName(design::PanelNames[i]);
+        QtPanel panel(widget);
+        const design::Rect& r = design::Panels[i];
+        panel.setLeft(r.left);
+        panel.setTop(r.top);
+        panel.setWidth(r.width);
+        panel.setHeight(r.height);
+        panel.setBackColor(design::PanelColours[i]);
+        return panel;
+    };
+    return {make(0), make(1), make(2), make(3)};
+}
+
+QLabel* makeLabel(QWidget* client) {
+    auto* label = new QLabel(design::LabelText, client);
+    label->setObjectName("Label1");
+    QFont font(design::LabelFont);
+    font.setPointSizeF(design::LabelPointSize);
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    // Clicks on the text belong to the panel beneath it.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setGeometry(design::Label.left, design::Label.top, design::Label.width,
+                       design::Label.height);
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
+    : client_(makeClientArea()),
+      panels_(makePanels(client_)),
+      label_(makeLabel(client_)),
+      timer1_([this] { game_.Timer1Timer(); }, this),
+      timer2_([this] { game_.Timer2Timer(); }, this),
+      timer3_([this] { game_.Timer3Timer(); }, this),
+      game_(*this, runtime_, speaker) {
+    setObjectName("main");
+    setWindowTitle(design::Title);
+    setWindowIcon(boardIcon());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    label_.setLeft(design::Label.left);
+    label_.setTop(design::Label.top);
+
+    setCentralWidget(client_);
+    client_->installEventFilter(this);
+    for (int i = 0; i < PanelCount; ++i) {
+        PanelWidget* widget = panelWidget(i);
+        connect(widget, &PanelWidget::pressed, this,
+                [this](int index, int button) { game_.Shape1MouseDown(index, button); });
+        connect(widget, &PanelWidget::released, this,
+                [this](int index, int button) { game_.Shape1MouseUp(index, button); });
+    }
+    buildMenu(quit ? std::move(quit) : [] { QCoreApplication::exit(0); });
+    placeOnScreen();
+}
+
+float MainWindow::ScaleWidth() const {
+    return static_cast<float>(client_->width());
+}
+
+float MainWindow::ScaleHeight() const {
+    return static_cast<float>(client_->height());
+}
+
+void MainWindow::ArrangeBoard() {
+    quadrelle::ArrangeBoard(*this);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (loaded_) return;
+    loaded_ = true;
+    game_.Load();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize && loaded_) game_.Resize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::buildMenu(std::function<void()> quit) {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName("mnuFile");
+    newGame_ = file->addAction(tr("&New Game"));
+    newGame_->setObjectName("mnuFileNew");
+    connect(newGame_, &QAction::triggered, this, [this] { game_.NewGame(); });
+    exit_ = file->addAction(tr("&Exit"));
+    exit_->setObjectName("mnuFileExit");
+    connect(exit_, &QAction::triggered, this, [quit = std::move(quit)] { quit(); });
+}
+
+void MainWindow::placeOnScreen() {
+    // The design places the client area, below the menu bar; the frame lies
+    // around it.
+    const int menuHeight = menuBar()->sizeHint().height();
+    const design::Rect& area = design::ClientArea;
+    setGeometry(area.left, area.top - menuHeight, area.width, area.height + menuHeight);
+}
+
+}  // namespace quadrelle

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "board/controls.h"
+#include "board/intervaltimer.h"
+#include "board/qtruntime.h"
+#include "game/game.h"
+
+class QAction;
+
+namespace quadrelle {
+
+// The game's one window: four panels on black with the status line between
+// the rows, three timers and the File menu. It turns Qt's events into calls on
+// the rules and carries out what the rules ask of the board.
+class MainWindow final : public QMainWindow, public Board {
+    Q_OBJECT
+
+public:
+    // quit ends the program; it is replaceable so that tests can see Exit.
+    explicit MainWindow(Speaker& speaker, std::function<void()> quit = {});
+
+    Panel& Shape1(int index) override { return panels_.at(index); }
+    Label& Label1() override { return label_; }
+    Timer& Timer1() override { return timer1_; }
+    Timer& Timer2() override { return timer2_; }
+    Timer& Timer3() override { return timer3_; }
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+    void ArrangeBoard() override;
+
+    const Game& game() const { return game_; }
+    PanelWidget* panelWidget(int index) const { return panels_.at(index).widget(); }
+    QWidget* clientArea() const { return client_; }
+    QAction* newGameAction() const { return newGame_; }
+    QAction* exitAction() const { return exit_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu(std::function<void()> quit);
+    void placeOnScreen();
+
+    QtRuntime runtime_;
+    QWidget* client_;
+    std::array<QtPanel, PanelCount> panels_;
+    QtLabel label_;
+    IntervalTimer timer1_;
+    IntervalTimer timer2_;
+    IntervalTimer timer3_;
+    QAction* newGame_ = nullptr;
+    QAction* exit_ = nullptr;
+    Game game_;
+    bool loaded_ = false;
+};
+
+}  // namespace quadrelle

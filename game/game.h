@@ -1,0 +1,71 @@
+// The rules of Quadrelle: state, start-up, new game, playback, the player's
+// presses, and the flash and restart after a wrong press. The window calls the
+// handlers; everything the rules change on screen goes through Board.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "game/host.h"
+#include "game/random.h"
+
+namespace quadrelle {
+
+// Lit colours of panels 0 to 3: red, green, blue, yellow.
+inline constexpr std::array<Colour, PanelCount> LitColours{0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
+
+inline constexpr int FirstLightDelay = 500;  // from arming playback to its first light
+inline constexpr int LitTime = 500;
+inline constexpr int DarkTime = 100;
+inline constexpr int FlashTick = 10;
+inline constexpr int FlashTicks = 15;
+inline constexpr int RestartDelay = 500;
+
+inline const std::string WrongCue = "wrong.wav";
+
+struct GameState {
+    // One digit character 0 to 3 per element; the last one is drawn at the end
+    // of each playback and stays hidden until the next.
+    std::string Sequence;
+    // What the player has pressed in this turn.
+    std::string Entered;
+    // 1-based position in Sequence of the element being played back.
+    std::int32_t PlayPos = 0;
+    // Per panel: [0] normal colour, [1] lit colour.
+    std::array<std::array<Colour, 2>, PanelCount> PanelColours{};
+    double FlashPanel = 0;
+    std::int16_t FlashCount = 0;
+    // 0: the next playback tick lights the element at PlayPos; 1: it darkens it.
+    std::int16_t LitPhase = 0;
+};
+
+class Game {
+public:
+    Game(Board& board, Runtime& runtime, Speaker& speaker);
+
+    // Once, before the window is first shown.
+    void Load();
+    void NewGame();
+    void Resize();
+    void Timer1Timer();  // playback
+    void Timer2Timer();  // the flash after a wrong press
+    void Timer3Timer();  // the wait before the next game
+    void Shape1MouseDown(int index, int button);
+    void Shape1MouseUp(int index, int button);
+
+    const GameState& state() const { return state_; }
+
+private:
+    bool acceptsPress(int index, int button);
+    char randomDigit();
+    void showNormalColours();
+
+    Board& board_;
+    Runtime& runtime_;
+    Speaker& speaker_;
+    Random random_;
+    GameState state_;
+};
+
+}  // namespace quadrelle

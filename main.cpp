@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include "board/mainwindow.h"
+#include "sound/sdlspeaker.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quadrelle");
+    QApplication::setApplicationDisplayName("Quadrelle");
+
+    quadrelle::SdlSpeaker speaker;
+    quadrelle::MainWindow window(speaker);
+    window.show();
+    return QApplication::exec();
+}

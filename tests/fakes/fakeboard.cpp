@@ -1,0 +1,119 @@
+#include "tests/fakes/fakeboard.h"
+
+#include <stdexcept>
+
+#include "board/arrangeboard.h"
+#include "board/design.h"
+
+namespace quadrelle::fake {
+
+FakeTimer::FakeTimer(VirtualClock& clock, std::function<void()> onTick)
+    : clock_(clock), onTick_(std::move(onTick)) {
+    clock_.add(this);
+}
+
+void FakeTimer::setInterval(int milliseconds) {
+    interval_ = milliseconds < 0 ? 0 : milliseconds;
+    due_ = clock_.now() + interval_;
+}
+
+void FakeTimer::fire() {
+    // The next tick is counted from this one unless the handler sets a new interval.
+    due_ += interval_;
+    onTick_();
+}
+
+void VirtualClock::advance(long long milliseconds) {
+    const long long end = now_ + milliseconds;
+    for (;;) {
+        FakeTimer* next = nullptr;
+        for (FakeTimer* timer : timers_) {
+            if (timer->running() && timer->due() <= end && (!next || timer->due() < next->due())) {
+                next = timer;
+            }
+        }
+        if (!next) break;
+        now_ = next->due();
+        next->fire();
+    }
+    now_ = end;
+}
+
+void FakePanel::setBackColor(Colour colour) {
+    if (colour != colour_) log_.push_back({clock_.now(), index_, colour});
+    colour_ = colour;
+}
+
+FakeBoard::FakeBoard(VirtualClock& clock, Game*& game)
+    : panels_{FakePanel(0, clock, colourLog), FakePanel(1, clock, colourLog),
+              FakePanel(2, clock, colourLog), FakePanel(3, clock, colourLog)},
+      timer1_(clock, [&game] { game->Timer1Timer(); }),
+      timer2_(clock, [&game] { game->Timer2Timer(); }),
+      timer3_(clock, [&game] { game->Timer3Timer(); }),
+      width_(static_cast<float>(design::ClientArea.width)),
+      height_(static_cast<float>(design::ClientArea.height)) {
+    for (int i = 0; i < PanelCount; ++i) {
+        const design::Rect& r = design::Panels[i];
+        panels_[i].setLeft(static_cast<float>(r.left));
+        panels_[i].setTop(static_cast<float>(r.top));
+        panels_[i].setWidth(static_cast<float>(r.width));
+        panels_[i].setHeight(static_cast<float>(r.height));
+        panels_[i].setBackColor(design::PanelColours[i]);
+    }
+    colourLog.clear();
+    label_.setCaption(design::LabelText);
+    label_.setLeft(static_cast<float>(design::Label.left));
+    label_.setTop(static_cast<float>(design::Label.top));
+}
+
+void FakeBoard::ArrangeBoard() {
+    ++arrangeCount;
+    quadrelle::ArrangeBoard(*this);
+}
+
+FakeTimer& FakeBoard::timer(int number) {
+    switch (number) {
+        case 1:
+            return timer1_;
+        case 2:
+            return timer2_;
+        case 3:
+            return timer3_;
+    }
+    throw std::out_of_range("no such timer");
+}
+
+void FakeBoard::resize(float width, float height) {
+    width_ = width;
+    height_ = height;
+}
+
+Rig::Rig(int seconds, bool load) {
+    gamePtr = &game;
+    runtime.seconds = seconds;
+    if (load) game.Load();
+}
+
+void Rig::click(int panel, int button) {
+    game.Shape1MouseDown(panel, button);
+    game.Shape1MouseUp(panel, button);
+}
+
+void Rig::repeatSequence() {
+    const std::string shown = state().Sequence.substr(0, state().Sequence.size() - 1);
+    for (char digit : shown) click(digit - '0');
+}
+
+bool Rig::playersTurn() {
+    return !board.timer(1).running() && !board.timer(2).running() && !board.timer(3).running();
+}
+
+void Rig::runToPlayersTurn(long long limit) {
+    const long long end = clock.now() + limit;
+    do {
+        clock.advance(1);
+    } while (!playersTurn() && clock.now() < end);
+    if (!playersTurn()) throw std::runtime_error("the player's turn never came");
+}
+
+}  // namespace quadrelle::fake
