@@ -71,9 +71,6 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
     setObjectName("main");
     setWindowTitle(design::Title);
     setWindowIcon(boardIcon());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
     label_.setLeft(design::Label.left);
     label_.setTop(design::Label.top);
 
