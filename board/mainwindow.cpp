@@ -52,6 +52,9 @@ QLabel* makeLabel(QWidget* client) {
     label->setPalette(palette);
     // Clicks on the text belong to the panel beneath it.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A screen reader reads the status as the label's name, which is its text
+    // as long as no name of its own is set; QLabel announces each change.
+    label->setAccessibleDescription(QObject::tr("Game status"));
     label->setGeometry(design::Label.left, design::Label.top, design::Label.width,
                        design::Label.height);
     label->adjustSize();

@@ -18,6 +18,10 @@ TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file
     weston
     clang libclang-rt-14-dev
+    # The icon check renders the SVG; the screen reader's buses for the
+    # accessibility test.
+    qt6-svg-dev
+    at-spi2-core dbus-daemon dbus-bin
 )
 
 # Installs those of the named packages that are missing; quick when none is.

@@ -1,0 +1,170 @@
+// screen_bench --program PATH [--rounds N] [--games N] [--load]
+//
+// The game's timing as a player meets it, on a real X server: how long each
+// light stays lit and dark on the screen, the flash and the restart after a
+// wrong press, how soon a press lights its panel, and when each tone starts
+// against its light, on one clock. With --load every core is kept busy by
+// processes that only spin, and the on-screen timing is judged again.
+// Run it inside tests/e2e/with-xvfb.sh and tests/support/with-pulse.sh.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "report.h"
+#include "robot/listening.h"
+#include "robot/session.h"
+#include "robot/stats.h"
+#include "robot/timings.h"
+
+using namespace quadrelle::robot;
+using quadrelle::bench::ms;
+using quadrelle::bench::Report;
+
+namespace {
+
+// Processes that spin for ever, one per core, until stopped.
+class Load {
+public:
+    Load() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long spin = 0;
+                for (;;) spin = spin + 1;
+            }
+            if (pid > 0) pids_.push_back(pid);
+        }
+    }
+    ~Load() {
+        for (pid_t pid : pids_) kill(pid, SIGKILL);
+        for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+    }
+    std::size_t size() const { return pids_.size(); }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// Plays `games` games of `rounds` rounds, each ended by a wrong press where
+// the last element is due.
+void play(Player& player, int rounds, int games, std::vector<WrongPress>& wrongs) {
+    std::vector<int> sequence = player.watchPlayback(1, 10000);
+    for (int game = 0; game < games; ++game) {
+        for (int round = 1; round < rounds; ++round) {
+            player.repeat(sequence);
+            sequence = player.watchPlayback(round + 1);
+        }
+        const std::vector<int> before(sequence.begin(), sequence.end() - 1);
+        player.repeat(before);
+        const int due = sequence.back();
+        int fresh = -1;
+        wrongs.push_back(player.pressWrong((due + 1) % Panels, due, fresh));
+        sequence = {fresh};
+    }
+}
+
+std::string spread(const std::vector<double>& errors) {
+    return "median " + ms(median(errors)) + ", max " + ms(maximum(errors));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::string program;
+    int rounds = 6, games = 3;
+    bool loaded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--program" && i + 1 < argc) program = argv[++i];
+        if (option == "--rounds" && i + 1 < argc) rounds = std::max(2, std::atoi(argv[++i]));
+        if (option == "--games" && i + 1 < argc) games = std::max(1, std::atoi(argv[++i]));
+        if (option == "--load") loaded = true;
+    }
+    const char* monitor = std::getenv("QUADRELLE_PULSE_MONITOR");
+    if (program.empty() || !monitor) {
+        std::fprintf(stderr, "usage: screen_bench --program PATH [--rounds N] [--games N] [--load]\n"
+                             "inside an X server and with-pulse.sh\n");
+        return 2;
+    }
+    const std::optional<CueTones> tones = measureCues(folderOf(program));
+    if (!tones) {
+        std::fprintf(stderr, "screen_bench: no four distinct cue tones beside %s\n",
+                     program.c_str());
+        return 1;
+    }
+
+    std::unique_ptr<Load> load;
+    if (loaded) load = std::make_unique<Load>();
+    ScratchFolder elsewhere;
+    std::vector<WrongPress> wrongs;
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(program, elsewhere.path(), monitor);
+        play(*session->player, rounds, games, wrongs);
+    } catch (const PlayError& e) {
+        std::fprintf(stderr, "screen_bench: %s\n", e.what());
+        return 1;
+    }
+    session->recording->stop();
+    const std::size_t busy = load ? load->size() : 0;
+    load.reset();
+
+    const Timings t = timingsOf(session->player->lights(), wrongs);
+    std::vector<double> offsets;
+    for (const Light& light : session->player->lights()) {
+        if (light.kind != LightKind::Playback) continue;
+        const Heard heard = hear(*session->recording, *tones, light, 0);
+        if (heard.onsetMs && heard.own(light.panel)) offsets.push_back(*heard.onsetMs - light.litAt);
+    }
+    std::vector<double> onScreen = errorsFrom(t.lit, 500);
+    const std::vector<double> darkErrors = errorsFrom(t.dark, 100);
+    onScreen.insert(onScreen.end(), darkErrors.begin(), darkErrors.end());
+    const std::vector<double> flashErrors = errorsFrom(t.flash, 150);
+    const std::vector<double> restartErrors = errorsFrom(t.restart, 1150);
+    const std::vector<double> offsetSizes = errorsFrom(offsets, 0);
+    const SamplingStats sampling = session->watch->stats();
+
+    Report report(loaded ? "screen timing under load" : "screen timing");
+    if (loaded) {
+        report.note("busy processes", std::to_string(busy));
+    }
+    report.note("lit, " + std::to_string(t.lit.size()) + " lights",
+                "median " + ms(median(t.lit)) + ", " + ms(minimum(t.lit)) + " to " +
+                    ms(maximum(t.lit)));
+    report.note("dark, " + std::to_string(t.dark.size()) + " gaps",
+                "median " + ms(median(t.dark)) + ", " + ms(minimum(t.dark)) + " to " +
+                    ms(maximum(t.dark)));
+    if (loaded) {
+        report.judge("lit and dark error under load", spread(onScreen), "median <= 2 ms",
+                     median(onScreen) <= 2);
+    } else {
+        report.judge("lit and dark error", spread(onScreen), "median <= 1, max <= 5 ms",
+                     median(onScreen) <= 1 && maximum(onScreen) <= 5);
+    }
+    report.judge("flash, " + std::to_string(t.flash.size()) + " of " +
+                     std::to_string(wrongs.size()) + " seen whole",
+                 "median " + ms(median(t.flash)) + ", max error " + ms(maximum(flashErrors)),
+                 "150 +- 5 ms", !flashErrors.empty() && maximum(flashErrors) <= 5);
+    report.judge("wrong release to next first light",
+                 "median " + ms(median(t.restart)) + ", max error " + ms(maximum(restartErrors)),
+                 "1150 +- 10 ms", !restartErrors.empty() && maximum(restartErrors) <= 10);
+    report.judge("sound onset after light, " + std::to_string(offsets.size()) + " tones",
+                 "median " + ms(median(offsets)) + ", " + ms(minimum(offsets)) + " to " +
+                     ms(maximum(offsets)),
+                 "|median| <= 5, max <= 15 ms",
+                 !offsets.empty() && std::abs(median(offsets)) <= 5 && maximum(offsetSizes) <= 15);
+    report.judge("press to light, " + std::to_string(t.pressToLight.size()) + " presses",
+                 spread(t.pressToLight), "median <= 5, max <= 16 ms",
+                 median(t.pressToLight) <= 5 && maximum(t.pressToLight) <= 16);
+    report.note("screen sampling", "every " + ms(sampling.meanPeriod, 2) + ", longest gap " +
+                                       ms(sampling.longestGap));
+    report.note("sound timing uncertainty", ms(session->recording->jitter()));
+    return report.print();
+}

@@ -1,0 +1,178 @@
+// quadrelle_sound_bench: what PlayWave costs the game's thread, and how long
+// after the call the cue is heard, on a private PulseAudio server with a null
+// sink that the benchmark starts itself. Prints a table and a summary line.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sound/sdlspeaker.h"
+#include "tests/support/monitorrecorder.h"
+#include "tests/support/pulseserver.h"
+#include "tests/support/scratchdirectory.h"
+#include "tests/support/toneanalysis.h"
+#include "tests/support/wavefile.h"
+
+namespace {
+
+using namespace quadrelle;
+using namespace quadrelle::testing;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr double Audible = 0.005;
+constexpr int LatencyTrials = 30;
+const std::vector<std::string> Cues{"0.wav", "1.wav", "2.wav", "3.wav", "wrong.wav"};
+
+struct Figures {
+    std::string what;
+    std::string unit;
+    std::vector<double> values;
+
+    double Median() const {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+    double Max() const { return *std::max_element(values.begin(), values.end()); }
+};
+
+double Micro(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+double Milli(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The cost of each of `count` calls of PlayWave(name(i)), `spacing` apart.
+template <typename Name>
+Figures CallCost(SdlSpeaker& speaker, std::string what, int count, Name name,
+                 milliseconds spacing) {
+    Figures figures{std::move(what), "us", {}};
+    for (int i = 0; i < count; ++i) {
+        const std::string cue = name(i);
+        const auto start = Clock::now();
+        speaker.PlayWave(cue);
+        figures.values.push_back(Micro(Clock::now() - start));
+        std::this_thread::sleep_for(spacing);
+    }
+    return figures;
+}
+
+struct Latencies {
+    // From the call to the moment the sink takes the cue's first sample, by
+    // the sink's clock; the null sink takes samples up to one of its periods
+    // early, so this may read low by that much.
+    Figures bySink;
+    // From the call to the moment a recording client receives that sample:
+    // later than the sound by the recorder's own buffering.
+    Figures byRecorder;
+};
+
+// For LatencyTrials calls, each in silence.
+std::optional<Latencies> Latency(SdlSpeaker& speaker, const std::string& cue) {
+    const auto wave = ReadWaveFile(cue);
+    if (!wave) return std::nullopt;
+    // The cue fades in: its first audible sample is a little way into it.
+    const auto lead = FirstLoud(wave->samples, Audible);
+    if (!lead) return std::nullopt;
+    const auto leadTime = std::chrono::nanoseconds(*lead * 1'000'000'000LL / Recording::Rate);
+
+    MonitorRecorder recorder;
+    if (!recorder.WaitUntilRunning()) return std::nullopt;
+    std::vector<Clock::time_point> calls;
+    for (int i = 0; i < LatencyTrials; ++i) {
+        // Off the beat of the sink's periods, so the trials sample all of it.
+        std::this_thread::sleep_for(milliseconds(200 + 7 * (i % 5)));
+        calls.push_back(Clock::now());
+        speaker.PlayWave(cue);
+        std::this_thread::sleep_for(milliseconds(500));
+    }
+    std::this_thread::sleep_for(milliseconds(200));
+    const Recording recording = recorder.Stop();
+
+    Latencies latencies{{"play-to-sound, by the sink's clock", "ms", {}},
+                        {"play-to-sound, as recorded (upper bound)", "ms", {}}};
+    for (const Clock::time_point call : calls) {
+        // A little before the call, as the sink's clock may read early; the
+        // cue before ended long before that.
+        const std::size_t from = recording.IndexAt(call - milliseconds(50));
+        const auto onset = FirstLoud(SampleSpan(recording.samples).subspan(from), Audible);
+        if (!onset) return std::nullopt;
+        latencies.bySink.values.push_back(Milli(recording.TimeOf(from + *onset) - leadTime - call));
+        latencies.byRecorder.values.push_back(Milli(recording.ArrivalOf(from + *onset) - call));
+    }
+    return latencies;
+}
+
+void Print(const Figures& f) {
+    std::printf("%-40s %-4s %10.1f %10.1f %6zu\n", f.what.c_str(), f.unit.c_str(), f.Median(),
+                f.Max(), f.values.size());
+}
+
+}  // namespace
+
+int main() {
+    ScratchDirectory scratch;
+    PulseServer server(scratch.path());
+    if (!server.ready()) {
+        std::fprintf(stderr, "quadrelle_sound_bench: the private sound server did not start\n");
+        return 1;
+    }
+    server.UseForThisProcess();
+    std::filesystem::current_path(QUADRELLE_CUE_DIR);
+
+    std::vector<Figures> table;
+    auto start = Clock::now();
+    auto speaker = std::make_unique<SdlSpeaker>();
+    table.push_back({"SdlSpeaker construction", "us", {Micro(Clock::now() - start)}});
+    while (!speaker->HasDevice() && Clock::now() - start < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!speaker->HasDevice()) {
+        std::fprintf(stderr, "quadrelle_sound_bench: no output device\n");
+        return 1;
+    }
+    table.push_back({"device open, in its own thread", "ms", {Milli(Clock::now() - start)}});
+
+    table.push_back(CallCost(
+        *speaker, "PlayWave, first of each cue (decodes)", 5, [](int i) { return Cues[i]; },
+        milliseconds(50)));
+    const Figures cached = CallCost(
+        *speaker, "PlayWave, decoded cue (cuts the last)", 1000, [](int i) { return Cues[i % 5]; },
+        milliseconds(2));
+    table.push_back(cached);
+    table.push_back(CallCost(
+        *speaker, "PlayWave, empty name", 1000, [](int) { return std::string(); },
+        milliseconds(0)));
+    table.push_back(CallCost(
+        *speaker, "PlayWave, missing file", 1000, [](int) { return std::string("missing.wav"); },
+        milliseconds(0)));
+    std::this_thread::sleep_for(milliseconds(700));
+
+    const auto latency = Latency(*speaker, "2.wav");
+    if (!latency) {
+        std::fprintf(stderr, "quadrelle_sound_bench: a cue was not heard\n");
+        return 1;
+    }
+    table.push_back(latency->bySink);
+    table.push_back(latency->byRecorder);
+
+    start = Clock::now();
+    speaker.reset();
+    table.push_back({"SdlSpeaker destruction", "ms", {Milli(Clock::now() - start)}});
+
+    std::printf("%-40s %-4s %10s %10s %6s\n", "figure", "unit", "median", "max", "n");
+    for (const Figures& figures : table) Print(figures);
+    std::printf(
+        "summary: PlayWave %.1f us median, %.1f us max; play-to-sound %.1f ms median, %.1f ms max "
+        "(PulseAudio null sink)\n",
+        cached.Median(), cached.Max(), latency->bySink.Median(), latency->bySink.Max());
+    return 0;
+}

@@ -1,0 +1,226 @@
+#include "sound/sdlspeaker.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#if QUADRELLE_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace quadrelle {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The cue files' own format: they load without conversion, and the sound
+// server spreads the one channel over the speakers.
+constexpr int Rate = 44100;
+constexpr int Channels = 1;
+// 512 frames are 12 ms at 44.1 kHz: the tone starts with the light, with room
+// to spare on a busy desktop before the output runs dry and crackles.
+constexpr int BufferFrames = 512;
+// A channel of its own for the cues, so that a new one replaces the old.
+constexpr int CueChannel = 0;
+
+constexpr auto RetryInterval = std::chrono::seconds(2);
+// How long closing the game waits for the sound server to let go.
+constexpr auto CloseWait = std::chrono::seconds(1);
+
+// SDL's audio state belongs to the whole process: one device thread at a time
+// may use it, from its first SDL call to its last. PlayWave uses the mixer
+// only while that thread has it open.
+std::mutex sdlAudio;
+
+enum class Phase { Closed, Opening, Open };
+
+#if QUADRELLE_HAVE_ALSA
+// ALSA reports every failed lookup of a card on stderr; with no card at all
+// that is a screenful for a game that shows no messages.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// PipeWire goes first where its daemon listens; elsewhere trying it costs time
+// and prints warnings.
+bool PipeWireListens() {
+    namespace fs = std::filesystem;
+    const char* remote = std::getenv("PIPEWIRE_REMOTE");
+    fs::path socket = (remote != nullptr && *remote != '\0') ? remote : "pipewire-0";
+    if (socket.is_relative()) {
+        const char* dir = std::getenv("PIPEWIRE_RUNTIME_DIR");
+        if (dir == nullptr || *dir == '\0') dir = std::getenv("XDG_RUNTIME_DIR");
+        if (dir == nullptr || *dir == '\0') return false;
+        socket = fs::path(dir) / socket;
+    }
+    std::error_code error;
+    return fs::is_socket(socket, error);
+}
+
+// The desktop's sound servers first, then plain ALSA. A driver the player
+// chose with SDL_AUDIODRIVER wins over this.
+void ChooseDrivers() {
+    if (std::getenv("SDL_AUDIODRIVER") != nullptr) return;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER,
+                PipeWireListens() ? "pipewire,pulseaudio,alsa" : "pulseaudio,alsa");
+}
+
+// The icon that the volume mixer shows beside the stream: SDL has no hint
+// for it, so the sound servers' client libraries read it from the
+// environment. What the player has set there is kept.
+void NameTheIcon() {
+    setenv("PULSE_PROP_application.icon_name", SdlSpeaker::IconName, 0);
+    const std::string pipeWireProps =
+        std::string("{ application.icon-name = \"") + SdlSpeaker::IconName + "\" }";
+    setenv("PIPEWIRE_PROPS", pipeWireProps.c_str(), 0);
+}
+
+void PrepareSdl() {
+#if QUADRELLE_HAVE_ALSA
+    snd_lib_error_set_handler(IgnoreAlsaError);
+#endif
+    // SDL would otherwise take over Ctrl+C and the window manager's TERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, SdlSpeaker::AppName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, SdlSpeaker::AppName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sound cues");
+}
+
+bool OpenMixer() {
+    ChooseDrivers();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // Only a lost device is of interest; the rest would pile up unread.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    // No format changes allowed: SDL converts if it must, so cues decoded
+    // for one device stay right for the next.
+    if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, Channels, BufferFrames, nullptr, 0) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(1);
+    SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
+    return true;
+}
+
+void CloseMixer() {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// SDL tells of an output device that stopped working, as when the sound
+// server quits, by an event.
+bool MixerLost() {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEREMOVED, SDL_AUDIODEVICEREMOVED) >
+           0) {
+        if (event.adevice.iscapture == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+struct SdlSpeaker::Device {
+    std::mutex mutex;
+    std::condition_variable wake;
+    // Written under the mutex; read without it by PlayWave. The mixer is the
+    // caller's to use while Open and the device thread's otherwise.
+    std::atomic<Phase> phase{Phase::Opening};
+    bool quit = false;
+    bool finished = false;
+    // Decoded cues by file name, null for a file that cannot be played. Used
+    // by the caller; freed by the device thread once the mixer is closed.
+    std::unordered_map<std::string, Mix_Chunk*> chunks;
+
+    void Run();
+};
+
+void SdlSpeaker::Device::Run() {
+    const std::lock_guard sdl(sdlAudio);
+    PrepareSdl();
+    bool mixerOpen = false;
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return quit || phase == Phase::Opening; });
+        if (quit) break;
+        lock.unlock();
+        if (mixerOpen) CloseMixer();
+        mixerOpen = OpenMixer();
+        lock.lock();
+        phase = mixerOpen ? Phase::Open : Phase::Closed;
+    }
+    lock.unlock();
+    if (mixerOpen) CloseMixer();
+    for (const auto& [name, chunk] : chunks) Mix_FreeChunk(chunk);
+    chunks.clear();
+    // SDL keeps its error text per thread, and frees it only for its own.
+    SDL_TLSCleanup();
+    lock.lock();
+    finished = true;
+    wake.notify_all();
+}
+
+SdlSpeaker::SdlSpeaker() : device_(std::make_shared<Device>()), lastAsked_(Clock::now()) {
+    NameTheIcon();
+    thread_ = std::thread([device = device_] { device->Run(); });
+}
+
+SdlSpeaker::~SdlSpeaker() {
+    std::unique_lock lock(device_->mutex);
+    device_->quit = true;
+    device_->wake.notify_all();
+    // A hung sound server can hold the device thread for ever; the game
+    // closes all the same and leaves the thread to the end of the process.
+    const bool finished =
+        device_->wake.wait_for(lock, CloseWait, [this] { return device_->finished; });
+    lock.unlock();
+    if (finished) {
+        thread_.join();
+    } else {
+        thread_.detach();
+    }
+}
+
+void SdlSpeaker::PlayWave(const std::string& name) {
+    if (name.empty()) return;
+    if (device_->phase.load(std::memory_order_acquire) != Phase::Open) {
+        AskForDevice();
+        return;
+    }
+    if (MixerLost()) {
+        {
+            const std::lock_guard lock(device_->mutex);
+            device_->phase = Phase::Closed;
+        }
+        AskForDevice();
+        return;
+    }
+    auto& chunks = device_->chunks;
+    auto found = chunks.find(name);
+    if (found == chunks.end()) found = chunks.emplace(name, Mix_LoadWAV(name.c_str())).first;
+    if (found->second != nullptr) Mix_PlayChannel(CueChannel, found->second, 0);
+}
+
+bool SdlSpeaker::HasDevice() const {
+    return device_->phase.load(std::memory_order_acquire) == Phase::Open;
+}
+
+// Asks the device thread to open the device again, unless it is at it or
+// was asked less than RetryInterval ago.
+void SdlSpeaker::AskForDevice() {
+    const auto now = Clock::now();
+    if (now - lastAsked_ < RetryInterval) return;
+    const std::lock_guard lock(device_->mutex);
+    if (device_->phase != Phase::Closed) return;
+    device_->phase = Phase::Opening;
+    lastAsked_ = now;
+    device_->wake.notify_all();
+}
+
+}  // namespace quadrelle

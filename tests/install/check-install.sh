@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_PULSE
+#
+# Installs the game the way a user gets it and checks what lands on disk:
+#   prefix  cmake --install BUILD_DIR into a scratch prefix;
+#   deb     cpack builds the Debian package, dpkg-deb unpacks it into a scratch
+#           root and its control fields are checked.
+# Either way the tree must hold bin/quadrelle as a relative link to the
+# program in PROGRAM_DIR (relative to the prefix) with its five cue files
+# beside it, the desktop entry, the metainfo and the icons. Then the
+# installed program is started through the link from another directory,
+# under the private sound server of WITH_PULSE, and must move into its own
+# folder, where the cues are, and keep running until it is stopped.
+set -euo pipefail
+
+if [ "$#" -ne 6 ]; then
+    echo "usage: check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_PULSE" >&2
+    exit 2
+fi
+mode=$1 dir=$2 app_id=$3 program_dir=$4 version=$5 with_pulse=$6
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quadrelle-install.XXXXXX")
+game_pid=""
+cleanup() {
+    if [ -n "$game_pid" ]; then
+        kill -TERM "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# The Debian package that holds a file, or nothing.
+package_of() {
+    local path=$1 alt
+    alt=${path#/usr}
+    [ "$alt" = "$path" ] && alt=/usr$path
+    { dpkg -S "$path" 2>/dev/null || dpkg -S "$alt" 2>/dev/null || true; } | sed -n '1s/:.*//p'
+}
+
+check_control() {
+    local deb=$1 field
+    for field in Package:quadrelle Version:"$version" Section:games; do
+        [ "$(dpkg-deb -f "$deb" "${field%%:*}")" = "${field#*:}" ] ||
+            fail "control field ${field%%:*} is '$(dpkg-deb -f "$deb" "${field%%:*}")', not '${field#*:}'"
+    done
+    local depends recommends
+    depends=$(dpkg-deb -f "$deb" Depends)
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
+    [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
+    grep -q 'pulseaudio | pipewire-pulse' <<<"$recommends" ||
+        fail "Recommends '$recommends' names no sound server"
+    grep -qw 'qt6-wayland' <<<"$recommends" || fail "Recommends '$recommends' lacks qt6-wayland"
+    # Every library the program links must come from a package it depends on,
+    # and Qt's platform plugins, which it loads at run time, too.
+    grep -qw 'qt6-qpa-plugins' <<<"$depends" || fail "Depends '$depends' lacks qt6-qpa-plugins"
+    local names soname path pkg
+    names=$(sed -E 's/ *\([^)]*\)//g; s/ *\|[^,]*//g; s/ //g' <<<"$depends" | tr , '\n')
+    while read -r soname; do
+        path=$(ldd "$prefix/$program_dir/quadrelle" | awk -v so="$soname" '$1 == so { print $3 }')
+        pkg=$(package_of "$path")
+        if [ -z "$pkg" ]; then
+            fail "no package holds $soname ($path)"
+        elif ! grep -qx "$pkg" <<<"$names"; then
+            fail "the program links $soname of $pkg, which Depends '$depends' does not name"
+        fi
+    done < <(readelf -d "$prefix/$program_dir/quadrelle" |
+        sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
+}
+
+check_layout() {
+    local prefix=$1
+    local link=$prefix/bin/quadrelle
+    if [ ! -L "$link" ]; then
+        fail "bin/quadrelle is not a symbolic link"
+    else
+        local target
+        target=$(readlink "$link")
+        case $target in
+        /*) fail "bin/quadrelle points at the absolute path $target" ;;
+        esac
+        [ "$(realpath "$link")" = "$(realpath "$prefix/$program_dir/quadrelle")" ] ||
+            fail "bin/quadrelle leads to $(realpath "$link"), not to $program_dir/quadrelle"
+    fi
+    [ -x "$prefix/$program_dir/quadrelle" ] || fail "$program_dir/quadrelle is not an executable"
+    local cue
+    for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
+        file -b "$prefix/$program_dir/$cue" 2>/dev/null | grep -q 'WAVE audio' ||
+            fail "$program_dir/$cue is not a WAV file beside the program"
+    done
+
+    local entry=$prefix/share/applications/$app_id.desktop
+    if [ -f "$entry" ]; then
+        desktop-file-validate "$entry" || fail "the installed desktop entry is not valid"
+        local exec icon
+        exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+        icon=$(sed -n 's/^Icon=//p' "$entry")
+        [ -e "$prefix/bin/$exec" ] || fail "the desktop entry runs '$exec', which is not in bin/"
+        [ "$icon" = "$app_id" ] || fail "the desktop entry's icon is '$icon', not '$app_id'"
+    else
+        fail "no desktop entry at share/applications/$app_id.desktop"
+    fi
+    appstreamcli validate-tree --no-net --strict "$prefix" >"$work/appstream.log" 2>&1 ||
+        { cat "$work/appstream.log" >&2; fail "the installed metainfo is not valid with its tree"; }
+    grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" 2>/dev/null ||
+        fail "the metainfo has no release $version"
+
+    local size
+    for size in 16 32 48; do
+        file -b "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png" 2>/dev/null |
+            grep -q "PNG image data, $size x $size," || fail "no ${size}x${size} PNG icon"
+    done
+    file -b "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" 2>/dev/null | grep -q 'SVG' ||
+        fail "no scalable SVG icon"
+}
+
+# Started through the link from elsewhere, the program must move into the
+# folder of its real file, where the cues are, and go on running there.
+check_start() {
+    local prefix=$1
+    local home
+    home=$(realpath "$prefix/$program_dir")
+    mkdir "$work/elsewhere"
+    (cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen exec "$prefix/bin/quadrelle") \
+        >"$work/game.log" 2>&1 &
+    game_pid=$!
+    local cwd=""
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        cwd=$(readlink "/proc/$game_pid/cwd" 2>/dev/null || true)
+        [ "$cwd" = "$home" ] && break
+        sleep 0.1
+    done
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        fail "the program ended at start-up"
+    elif [ "$cwd" != "$home" ]; then
+        fail "the program runs in '$cwd', not in its own folder $home"
+    else
+        # Long enough for the first cue of the first game.
+        sleep 1.5
+        kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
+        for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
+            [ -f "/proc/$game_pid/cwd/$cue" ] || fail "$cue is not in the program's current folder"
+        done
+    fi
+    if kill -0 "$game_pid" 2>/dev/null; then
+        kill -TERM "$game_pid"
+    fi
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+    if [ "$failures" -ne 0 ]; then
+        echo "--- the program's output:" >&2
+        cat "$work/game.log" >&2
+    fi
+}
+
+# check-install.sh start PREFIX ...: the last step, run by itself under the
+# private sound server.
+if [ "$mode" = start ]; then
+    check_start "$dir"
+    exit $((failures != 0))
+fi
+
+case $mode in
+prefix)
+    cmake --install "$dir" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log" >&2; exit 1; }
+    prefix=$work/prefix
+    ;;
+deb)
+    cpack -G DEB --config "$dir/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log" >&2; exit 1; }
+    debs=("$work/package/quadrelle_${version}_"*.deb)
+    [ -f "${debs[0]}" ] || { echo "cpack made no quadrelle_${version}_*.deb" >&2; ls "$work/package" >&2; exit 1; }
+    dpkg-deb -x "${debs[0]}" "$work/root"
+    prefix=$work/root/usr
+    check_control "${debs[0]}"
+    ;;
+*)
+    echo "check-install.sh: unknown mode $mode" >&2
+    exit 2
+    ;;
+esac
+
+check_layout "$prefix"
+"$with_pulse" "$0" start "$prefix" "$app_id" "$program_dir" "$version" "$with_pulse" ||
+    failures=$((failures + 1))
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "the $mode install is complete and starts from anywhere"

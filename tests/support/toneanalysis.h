@@ -1,0 +1,34 @@
+// Measures of recorded or synthesised sound: how loud it is, where it starts
+// and ends, and how strong a given tone is in it. Levels are fractions of
+// full scale: 1.0 is the loudest a 16-bit sample can be.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace quadrelle::testing {
+
+using SampleSpan = std::span<const std::int16_t>;
+
+// The amplitude of the component at `hz`, seen through a Hann window (a
+// Goertzel filter): a sine of amplitude A at that frequency reads A.
+double ToneLevel(SampleSpan samples, int rate, double hz);
+
+// The frequency in [low, high], in steps of `step` hertz, with the greatest
+// ToneLevel.
+double DominantFrequency(SampleSpan samples, int rate, double low, double high, double step = 1.0);
+
+double RmsLevel(SampleSpan samples);
+double PeakLevel(SampleSpan samples);
+
+// How many samples are at or above `threshold`: how much of a sound is heard,
+// whatever silence the playing put between its parts.
+std::size_t LoudCount(SampleSpan samples, double threshold);
+
+// The first and the last sample at or above `threshold`, if any.
+std::optional<std::size_t> FirstLoud(SampleSpan samples, double threshold);
+std::optional<std::size_t> LastLoud(SampleSpan samples, double threshold);
+
+}  // namespace quadrelle::testing
