@@ -3,10 +3,10 @@
 // Inside the program: the real window, timers and speaker play games of N
 // rounds, each ended by a wrong press, with presses made through Qt's window
 // system layer. It measures what each PlayWave costs the GUI thread and the
-// longest stretch the event loop spends busy between two waits, which is as
-// long as the game can be late to light a panel or take a press. Run it
-// inside an X server and tests/support/with-pulse.sh, from the folder that
-// holds the cue files.
+// longest time a request waits for the event loop, which is as long as the
+// game can be late to light a panel or take a press. Run it inside an X
+// server and tests/support/with-pulse.sh; the build puts the cue files
+// beside it, where start-up looks for them.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -251,11 +251,10 @@ int main(int argc, char* argv[]) {
                  "median " + us(median(all)) + ", max " + us(maximum(all)), "<= 0.050 ms",
                  !all.empty() && maximum(all) <= 50);
     report.note("  a cue's first call", "max " + us(maximum(speaker.first)));
-    report.note("  later calls", "median " + us(median(speaker.later)) + ", max " +
-                                     us(maximum(speaker.later)));
+    report.note("  later calls",
+                "median " + us(median(speaker.later)) + ", max " + us(maximum(speaker.later)));
     report.judge("longest event-loop stall, " + std::to_string(delays.size()) + " probes",
-                 bench::ms(maximum(delays), 3), "<= 3 ms",
-                 !delays.empty() && maximum(delays) <= 3);
+                 bench::ms(maximum(delays), 3), "<= 3 ms", !delays.empty() && maximum(delays) <= 3);
     report.note("  99th percentile",
                 delays.empty() ? "-" : bench::ms(delays[delays.size() * 99 / 100], 3));
     report.note("  longest single event", bench::ms(app.longest, 3) + ": " + app.longestWhat);

@@ -89,8 +89,9 @@ int main(int argc, char* argv[]) {
     }
     const char* monitor = std::getenv("QUADRELLE_PULSE_MONITOR");
     if (program.empty() || !monitor) {
-        std::fprintf(stderr, "usage: screen_bench --program PATH [--rounds N] [--games N] [--load]\n"
-                             "inside an X server and with-pulse.sh\n");
+        std::fprintf(stderr,
+                     "usage: screen_bench --program PATH [--rounds N] [--games N] [--load]\n"
+                     "inside an X server and with-pulse.sh\n");
         return 2;
     }
     const std::optional<CueTones> tones = measureCues(folderOf(program));
@@ -121,7 +122,8 @@ int main(int argc, char* argv[]) {
     for (const Light& light : session->player->lights()) {
         if (light.kind != LightKind::Playback) continue;
         const Heard heard = hear(*session->recording, *tones, light, 0);
-        if (heard.onsetMs && heard.own(light.panel)) offsets.push_back(*heard.onsetMs - light.litAt);
+        if (heard.onsetMs && heard.own(light.panel))
+            offsets.push_back(*heard.onsetMs - light.litAt);
     }
     std::vector<double> onScreen = errorsFrom(t.lit, 500);
     const std::vector<double> darkErrors = errorsFrom(t.dark, 100);
@@ -135,12 +137,12 @@ int main(int argc, char* argv[]) {
     if (loaded) {
         report.note("busy processes", std::to_string(busy));
     }
-    report.note("lit, " + std::to_string(t.lit.size()) + " lights",
-                "median " + ms(median(t.lit)) + ", " + ms(minimum(t.lit)) + " to " +
-                    ms(maximum(t.lit)));
-    report.note("dark, " + std::to_string(t.dark.size()) + " gaps",
-                "median " + ms(median(t.dark)) + ", " + ms(minimum(t.dark)) + " to " +
-                    ms(maximum(t.dark)));
+    report.note(
+        "lit, " + std::to_string(t.lit.size()) + " lights",
+        "median " + ms(median(t.lit)) + ", " + ms(minimum(t.lit)) + " to " + ms(maximum(t.lit)));
+    report.note(
+        "dark, " + std::to_string(t.dark.size()) + " gaps",
+        "median " + ms(median(t.dark)) + ", " + ms(minimum(t.dark)) + " to " + ms(maximum(t.dark)));
     if (loaded) {
         report.judge("lit and dark error under load", spread(onScreen), "median <= 2 ms",
                      median(onScreen) <= 2);
@@ -163,8 +165,8 @@ int main(int argc, char* argv[]) {
     report.judge("press to light, " + std::to_string(t.pressToLight.size()) + " presses",
                  spread(t.pressToLight), "median <= 5, max <= 16 ms",
                  median(t.pressToLight) <= 5 && maximum(t.pressToLight) <= 16);
-    report.note("screen sampling", "every " + ms(sampling.meanPeriod, 2) + ", longest gap " +
-                                       ms(sampling.longestGap));
+    report.note("screen sampling",
+                "every " + ms(sampling.meanPeriod, 2) + ", longest gap " + ms(sampling.longestGap));
     report.note("sound timing uncertainty", ms(session->recording->jitter()));
     return report.print();
 }

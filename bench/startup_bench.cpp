@@ -99,15 +99,15 @@ int main(int argc, char* argv[]) {
     const double extra = median(gameMiB) - median(bareMiB);
     char text[64];
     Report report("start-up and memory");
-    report.note("exec to visible, game, " + std::to_string(runs) + " runs",
-                "median " + ms(median(gameMs)) + ", " + ms(minimum(gameMs)) + " to " +
-                    ms(maximum(gameMs)));
-    report.note("exec to visible, bare window", "median " + ms(median(bareMs)) + ", " +
-                                                    ms(minimum(bareMs)) + " to " +
-                                                    ms(maximum(bareMs)));
-    report.note("exec to visible, bare window with menu and text",
-                "median " + ms(median(textMs)) + ", " + ms(minimum(textMs)) + " to " +
-                    ms(maximum(textMs)));
+    report.note(
+        "exec to visible, game, " + std::to_string(runs) + " runs",
+        "median " + ms(median(gameMs)) + ", " + ms(minimum(gameMs)) + " to " + ms(maximum(gameMs)));
+    report.note(
+        "exec to visible, bare window",
+        "median " + ms(median(bareMs)) + ", " + ms(minimum(bareMs)) + " to " + ms(maximum(bareMs)));
+    report.note(
+        "exec to visible, bare window with menu and text",
+        "median " + ms(median(textMs)) + ", " + ms(minimum(textMs)) + " to " + ms(maximum(textMs)));
     std::snprintf(text, sizeof text, "%.2f x", ratio);
     report.judge("game against bare window", text, "<= 1.15 x", ratio <= 1.15);
     std::snprintf(text, sizeof text, "%.1f MiB, bare %.1f MiB", median(gameMiB), median(bareMiB));

@@ -1,28 +1,39 @@
 #include "board/intervaltimer.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace quadrelle {
 
 IntervalTimer::IntervalTimer(std::function<void()> onTick, QObject* parent)
-    : QObject(parent), onTick_(std::move(onTick)) {
-    // A coarse timer may be late by a twentieth of its interval: too much for
-    // a 500 ms light.
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &IntervalTimer::tick);
+    : QObject(parent),
+      onTick_(std::move(onTick)),
+      fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &IntervalTimer::tick);
+}
+
+IntervalTimer::~IntervalTimer() {
+    notifier_.reset();
+    if (fd_ >= 0) close(fd_);
 }
 
 void IntervalTimer::setInterval(int milliseconds) {
     interval_ = std::max(milliseconds, 0);
-    if (interval_ == 0) {
-        timer_.stop();
-    } else {
-        timer_.start(interval_);
-    }
+    // Setting the time, to zero or not, also forgets every expiry not yet read.
+    const timespec every{interval_ / 1000, static_cast<long>(interval_ % 1000) * 1'000'000};
+    const itimerspec spec{every, every};
+    timerfd_settime(fd_, 0, &spec, nullptr);
 }
 
 void IntervalTimer::tick() {
-    // A tick that was already on its way when the timer was stopped is dropped.
+    // Nothing to read when the timer was stopped or set afresh since it fell
+    // due: that tick is dropped. Ticks missed while the game was busy come as one.
+    std::uint64_t expiries = 0;
+    if (read(fd_, &expiries, sizeof expiries) != sizeof expiries) return;
     if (interval_ != 0) onTick_();
 }
 

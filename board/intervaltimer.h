@@ -1,19 +1,24 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
+#include <QSocketNotifier>
 #include <functional>
+#include <memory>
 
 #include "game/host.h"
 
 namespace quadrelle {
 
-// A game timer over QTimer: 0 stops it, any other value restarts the count.
+// A game timer: 0 stops it, any other value restarts the count. It runs on
+// the kernel's monotonic clock to the microsecond; Qt's own timers wait in
+// whole milliseconds, rounded up, so each 500 ms light would last up to a
+// millisecond longer.
 class IntervalTimer final : public QObject, public Timer {
     Q_OBJECT
 
 public:
     explicit IntervalTimer(std::function<void()> onTick, QObject* parent = nullptr);
+    ~IntervalTimer() override;
 
     int interval() const override { return interval_; }
     void setInterval(int milliseconds) override;
@@ -22,7 +27,8 @@ private:
     void tick();
 
     std::function<void()> onTick_;
-    QTimer timer_;
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
     int interval_ = 0;
 };
 

@@ -22,6 +22,9 @@ TEST_PACKAGES=(
     # accessibility test.
     qt6-svg-dev
     at-spi2-core dbus-daemon dbus-bin
+    # The end-to-end robot's eyes and hands on the X server, shared by the
+    # benchmarks.
+    libx11-dev libxext-dev libxtst-dev
 )
 
 # Installs those of the named packages that are missing; quick when none is.

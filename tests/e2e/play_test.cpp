@@ -42,16 +42,6 @@ bool within(double value, double lo, double hi) {
     return value >= lo && value <= hi;
 }
 
-template <typename Ready>
-bool waitFor(double timeoutMs, Ready ready) {
-    const double deadline = nowMs() + timeoutMs;
-    while (!ready()) {
-        if (nowMs() > deadline) return false;
-        sleepFor(10);
-    }
-    return true;
-}
-
 void printRow(const char* name, const std::vector<double>& values, double target) {
     std::printf("  %-44s %4zu %9.1f %9.1f %9.1f %9.1f\n", name, values.size(), target,
                 median(values), minimum(values), maximum(values));
@@ -66,8 +56,9 @@ bool laidOutFor(const Layout& layout, int width, int height, int menu) {
         const Rect& r = layout.panels[i];
         const double left = i % 2 ? w + 40 : 20;
         const double top = menu + (i / 2 ? h + 40 : 20);
-        if (std::abs(r.x - layout.window.x - left) > 1 || std::abs(r.y - layout.window.y - top) > 1 ||
-            std::abs(r.width - w) > 1 || std::abs(r.height - h) > 1) {
+        if (std::abs(r.x - layout.window.x - left) > 1 ||
+            std::abs(r.y - layout.window.y - top) > 1 || std::abs(r.width - w) > 1 ||
+            std::abs(r.height - h) > 1) {
             return false;
         }
     }
@@ -145,12 +136,11 @@ int main(int argc, char* argv[]) {
                 player.expectStill(300, "after the resize");
             }
             player.repeat(sequence);
-            const std::vector<int> next =
-                player.watchPlayback(round + 1, 3000, [&](int element) {
-                    if (round == 2 && element == 1 && !screenshot.empty()) {
-                        shot = player.screenshot(screenshot);
-                    }
-                });
+            const std::vector<int> next = player.watchPlayback(round + 1, 3000, [&](int element) {
+                if (round == 2 && element == 1 && !screenshot.empty()) {
+                    shot = player.screenshot(screenshot);
+                }
+            });
             check(std::equal(sequence.begin(), sequence.end(), next.begin()),
                   "round " + std::to_string(round + 1) + " plays the last one's " +
                       std::to_string(round) + " again and one more");
@@ -207,8 +197,8 @@ int main(int argc, char* argv[]) {
         if (light.kind == LightKind::Flash) continue;
         ++lights;
         const Heard heard = hear(recording, *tones, light, std::isnan(lag) ? 0 : lag);
-        const bool own = heard.own(light.panel) &&
-                         (light.kind == LightKind::Press || heard.onsetMs.has_value());
+        const bool own =
+            heard.own(light.panel) && (light.kind == LightKind::Press || heard.onsetMs.has_value());
         if (own) {
             ++heardOwn;
         } else {
@@ -216,20 +206,22 @@ int main(int argc, char* argv[]) {
                         light.panel, light.litAt - game.startedAt(), heard.loudest, heard.margin);
         }
     }
-    check(lights > 0 && heardOwn == lights,
-          "each light is heard with its own tone (" + std::to_string(heardOwn) + " of " +
-              std::to_string(lights) + ")");
+    check(lights > 0 && heardOwn == lights, "each light is heard with its own tone (" +
+                                                std::to_string(heardOwn) + " of " +
+                                                std::to_string(lights) + ")");
     check(!offsets.empty() && std::abs(lag) < 150, "the tone starts with the light");
 
     const Timings t = timingsOf(player.lights(), wrongs);
     check(within(median(t.lit), 400, 700), "a playback light lasts about half a second");
     check(within(median(t.dark), 50, 300), "the pause between lights is short");
-    check(within(wrongs.empty() ? NAN : wrongs[0].lastBlinkDarkAt - wrongs[0].releasedDarkAt, 100, 800),
+    check(within(wrongs.empty() ? NAN : wrongs[0].lastBlinkDarkAt - wrongs[0].releasedDarkAt, 100,
+                 800),
           "the blinking is brief");
 
     const SamplingStats sampling = s.watch->stats();
-    std::printf("\nWhat the player saw, in ms:                           n    target    median"
-                "       min       max\n");
+    std::printf(
+        "\nWhat the player saw, in ms:                           n    target    median"
+        "       min       max\n");
     printRow("lit, in a playback", t.lit, 500);
     printRow("dark, between two lights", t.dark, 100);
     printRow("flash: wrong release to its 15th tick", t.flash, 150);
@@ -237,9 +229,10 @@ int main(int argc, char* argv[]) {
     printRow("last blink gone to next first light", t.afterBlinks, 1000);
     printRow("press to light", t.pressToLight, 0);
     printRow("sound onset after the light", offsets, 0);
-    std::printf("  screen samples: %lld, every %.2f ms, longest gap %.1f ms; sound timing "
-                "within %.1f ms\n",
-                sampling.samples, sampling.meanPeriod, sampling.longestGap, recording.jitter());
+    std::printf(
+        "  screen samples: %lld, every %.2f ms, longest gap %.1f ms; sound timing "
+        "within %.1f ms\n",
+        sampling.samples, sampling.meanPeriod, sampling.longestGap, recording.jitter());
     std::printf("%s\n", failures ? "play_test: FAILED" : "play_test: passed");
     return failures ? 1 : 0;
 }

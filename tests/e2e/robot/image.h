@@ -9,10 +9,6 @@ namespace quadrelle::robot {
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
-    bool contains(int px, int py) const {
-        return px >= x && py >= y && px < x + width && py < y + height;
-    }
-    bool operator==(const Rect&) const = default;
 };
 
 // Pixels as 0xRRGGBB, row by row.

@@ -30,7 +30,6 @@ struct Heard {
 // What the recording holds for a light. A playback light is looked for out of
 // silence near the moment it lit; a press light, which may cut the last tone
 // short, is judged a little after it lit, `lagMs` being the sound's usual lag.
-Heard hear(const SoundRecorder& recording, const CueTones& tones, const Light& light,
-           double lagMs);
+Heard hear(const SoundRecorder& recording, const CueTones& tones, const Light& light, double lagMs);
 
 }  // namespace quadrelle::robot

@@ -18,4 +18,16 @@ inline void sleepFor(double ms) {
     sleepUntil(nowMs() + ms);
 }
 
+// Asks `ready` every few milliseconds until it says yes or timeoutMs have
+// passed; says whether it did.
+template <typename Ready>
+bool waitFor(double timeoutMs, Ready ready) {
+    const double deadline = nowMs() + timeoutMs;
+    while (!ready()) {
+        if (nowMs() > deadline) return false;
+        sleepFor(5);
+    }
+    return true;
+}
+
 }  // namespace quadrelle::robot

@@ -1,7 +1,6 @@
 #include "panelwatch.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace quadrelle::robot {
 
@@ -14,15 +13,6 @@ Shade shadeOf(int panel, std::uint32_t rgb) {
 }
 
 }  // namespace
-
-void sleepUntil(double ms) {
-    if (ms <= nowMs()) return;
-    timespec at{};
-    at.tv_sec = static_cast<time_t>(ms / 1000);
-    at.tv_nsec = static_cast<long>((ms - static_cast<double>(at.tv_sec) * 1000) * 1e6);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
-    }
-}
 
 std::optional<Layout> findPanels(XScreen& screen, Window window) {
     const std::optional<Rect> area = screen.geometry(window);
@@ -130,8 +120,8 @@ void PanelWatch::run(double periodMs) {
             // A menu or a half-drawn frame over a panel hides it; it has not changed.
             if (now[i] == Shade::Other) continue;
             if (known[i] != Shade::Other && now[i] != known[i]) {
-                events.push_back({(lastSeen[i] + at) / 2, (at - lastSeen[i]) / 2, i,
-                                  now[i] == Shade::Lit});
+                events.push_back(
+                    {(lastSeen[i] + at) / 2, (at - lastSeen[i]) / 2, i, now[i] == Shade::Lit});
             } else if (previousSample == 0 && now[i] == Shade::Lit) {
                 // Already lit when the watch began: it lit no later than now.
                 events.push_back({at, 0, i, true});

@@ -24,8 +24,8 @@ bool Player::screenshot(const std::string& path) {
 PanelEvent Player::expectEvent(double withinMs, const char* what) {
     const std::optional<PanelEvent> event = watch_.next(withinMs);
     if (!event) {
-        throw PlayError("waited " + std::to_string(static_cast<int>(withinMs)) + " ms for " +
-                        what + " in vain");
+        throw PlayError("waited " + std::to_string(static_cast<int>(withinMs)) + " ms for " + what +
+                        " in vain");
     }
     return *event;
 }
@@ -37,7 +37,7 @@ void Player::expectStill(double quietMs, const char* what) {
 }
 
 std::vector<int> Player::watchPlayback(int length, double firstWithinMs,
-                                      const std::function<void(int)>& whileLit) {
+                                       const std::function<void(int)>& whileLit) {
     std::vector<int> shown;
     for (int i = 0; i < length; ++i) {
         // Generous waits: on a busy machine the game's timers may run late.
@@ -68,8 +68,7 @@ Click Player::click(int panel, int button, double holdMs) {
     if (const std::optional<PanelEvent> event = watch_.next(answerMs)) {
         if (event->panel != panel || !event->lit) {
             hands_.button(button, false);
-            throw PlayError(named(event->panel) + " changed when " + named(panel) +
-                            " was pressed");
+            throw PlayError(named(event->panel) + " changed when " + named(panel) + " was pressed");
         }
         click.litAt = event->time;
     }
@@ -78,8 +77,7 @@ Click Player::click(int panel, int button, double holdMs) {
     if (click.litAt) {
         const PanelEvent off = expectEvent(1000, "a pressed panel to go dark on release");
         if (off.panel != panel || off.lit) {
-            throw PlayError(named(off.panel) + " changed when " + named(panel) +
-                            " was released");
+            throw PlayError(named(off.panel) + " changed when " + named(panel) + " was released");
         }
         click.darkAt = off.time;
         Light light{LightKind::Press, panel, *click.litAt, off.time};

@@ -43,7 +43,7 @@ struct WrongPress {
     int blinks = 0;             // times the expected panel lit
     double firstBlinkLitAt = 0;
     double lastBlinkDarkAt = 0;
-    double nextGameLitAt = 0;   // the new game's first light
+    double nextGameLitAt = 0;  // the new game's first light
 };
 
 class Player {

@@ -8,28 +8,16 @@
 
 namespace quadrelle::robot {
 
-namespace {
-
-template <typename Ready>
-bool waitFor(double timeoutMs, Ready ready) {
-    const double deadline = nowMs() + timeoutMs;
-    while (!ready()) {
-        if (nowMs() > deadline) return false;
-        sleepFor(5);
-    }
-    return true;
-}
-
-}  // namespace
-
 Session::Session(const std::string& program, const std::string& workdir,
                  const std::string& monitor) {
     if (!monitor.empty()) recording = std::make_unique<SoundRecorder>(monitor);
     game = std::make_unique<Process>(program, std::vector<std::string>{}, workdir);
     std::optional<Window> found;
-    if (!waitFor(20000, [&] {
-            return (found = screen.findWindow("Quadrelle")).has_value() || !game->running();
-        }) ||
+    if (!waitFor(20000,
+                 [&] {
+                     return (found = screen.findWindow("Quadrelle")).has_value() ||
+                            !game->running();
+                 }) ||
         !found) {
         const std::optional<int> status = game->waitExit(0);
         throw PlayError(status ? "the program ended with status " + std::to_string(*status) +

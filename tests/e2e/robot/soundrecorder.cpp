@@ -18,9 +18,15 @@ SoundRecorder::SoundRecorder(const std::string& device) {
     const std::string deviceArg = "--device=" + device;
     const std::string rateArg = "--rate=" + std::to_string(Rate);
     // Small fragments, so that each arrives soon after the server plays it.
-    const char* argv[] = {"parec",           "--raw",         "--format=s16le",
-                          rateArg.c_str(),   "--channels=1",  "--latency-msec=2",
-                          deviceArg.c_str(), "--client-name=quadrelle-robot", nullptr};
+    const char* argv[] = {"parec",
+                          "--raw",
+                          "--format=s16le",
+                          rateArg.c_str(),
+                          "--channels=1",
+                          "--latency-msec=2",
+                          deviceArg.c_str(),
+                          "--client-name=quadrelle-robot",
+                          nullptr};
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -81,7 +87,8 @@ void SoundRecorder::stop() {
     reader_.join();
     close(fd_);
     std::vector<double> lags;
-    for (const auto& [at, count] : arrivals_) lags.push_back(at - timeOf(static_cast<double>(count)));
+    for (const auto& [at, count] : arrivals_)
+        lags.push_back(at - timeOf(static_cast<double>(count)));
     std::sort(lags.begin(), lags.end());
     if (!lags.empty()) jitter_ = lags[lags.size() * 99 / 100];
 }
@@ -92,9 +99,10 @@ double SoundRecorder::timeOf(double index) const {
     // the later of them tell more nearly when the server played. No sample
     // arrives before it is played, and the server plays at an even pace, so
     // each chunk bounds the sample's time from above.
-    const auto first = std::upper_bound(
-        arrivals_.begin(), arrivals_.end(), index,
-        [](double k, const std::pair<double, std::size_t>& a) { return k < static_cast<double>(a.second); });
+    const auto first = std::upper_bound(arrivals_.begin(), arrivals_.end(), index,
+                                        [](double k, const std::pair<double, std::size_t>& a) {
+                                            return k < static_cast<double>(a.second);
+                                        });
     if (first == arrivals_.end()) {
         if (arrivals_.empty()) return 0;
         const auto& [at, count] = arrivals_.back();
@@ -102,7 +110,8 @@ double SoundRecorder::timeOf(double index) const {
     }
     double best = first->first - (static_cast<double>(first->second) - index) * 1000.0 / Rate;
     for (auto it = first; it != arrivals_.end() && it->first <= first->first + 20; ++it) {
-        best = std::min(best, it->first - (static_cast<double>(it->second) - index) * 1000.0 / Rate);
+        best =
+            std::min(best, it->first - (static_cast<double>(it->second) - index) * 1000.0 / Rate);
     }
     return best;
 }

@@ -15,8 +15,8 @@ struct Timings {
     // dark as the 14th left it, so it is placed one blink's pace after the
     // last blink went dark.
     std::vector<double> flash;
-    std::vector<double> restart;       // wrong release to the next game's first light
-    std::vector<double> afterBlinks;   // the last blink gone dark to the next game's first light
+    std::vector<double> restart;      // wrong release to the next game's first light
+    std::vector<double> afterBlinks;  // the last blink gone dark to the next game's first light
 };
 
 Timings timingsOf(const std::vector<Light>& lights, const std::vector<WrongPress>& wrongs);

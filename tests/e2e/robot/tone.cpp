@@ -51,13 +51,13 @@ std::optional<Wave> readWav(const std::string& path) {
                 float sum = 0;
                 for (int c = 0; c < channels; ++c) {
                     if (bits == 16) {
-                        sum += static_cast<float>(static_cast<std::int16_t>(
-                                   le16(bytes.data() + f + 2 * c))) /
+                        sum += static_cast<float>(
+                                   static_cast<std::int16_t>(le16(bytes.data() + f + 2 * c))) /
                                32768.0f;
                     } else {
-                        sum += (static_cast<float>(static_cast<std::uint8_t>(bytes[f + c])) -
-                                128.0f) /
-                               128.0f;
+                        sum +=
+                            (static_cast<float>(static_cast<std::uint8_t>(bytes[f + c])) - 128.0f) /
+                            128.0f;
                     }
                 }
                 wave.samples.push_back(sum / static_cast<float>(channels));
@@ -69,8 +69,8 @@ std::optional<Wave> readWav(const std::string& path) {
     return std::nullopt;
 }
 
-double tonePower(const std::vector<float>& samples, std::size_t begin, std::size_t count,
-                 double hz, int rate) {
+double tonePower(const std::vector<float>& samples, std::size_t begin, std::size_t count, double hz,
+                 int rate) {
     if (begin >= samples.size()) return 0;
     count = std::min(count, samples.size() - begin);
     if (count == 0) return 0;
@@ -93,8 +93,7 @@ double tonePower(const std::vector<float>& samples, std::size_t begin, std::size
 
 double dominantFrequency(const Wave& wave, double lo, double hi) {
     // The first fifth of a second after the sound begins: a cue's clearest part.
-    const auto start =
-        onset(wave.samples, 0, wave.samples.size(), 0.01f, 0, wave.rate).value_or(0);
+    const auto start = onset(wave.samples, 0, wave.samples.size(), 0.01f, 0, wave.rate).value_or(0);
     const std::size_t count = static_cast<std::size_t>(wave.rate) / 5;
     double best = lo, bestPower = -1;
     for (double hz = lo; hz <= hi; hz += 2) {

@@ -18,8 +18,8 @@ std::optional<Wave> readWav(const std::string& path);
 
 // Power of `hz` in samples[begin, begin + count), scaled so that a full-scale
 // sine gives about 0.25.
-double tonePower(const std::vector<float>& samples, std::size_t begin, std::size_t count,
-                 double hz, int rate);
+double tonePower(const std::vector<float>& samples, std::size_t begin, std::size_t count, double hz,
+                 int rate);
 
 // The strongest frequency between lo and hi Hz in the loud part of a wave.
 double dominantFrequency(const Wave& wave, double lo, double hi);

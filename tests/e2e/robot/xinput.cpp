@@ -34,8 +34,7 @@ double XInput::moveTo(int x, int y) {
 }
 
 double XInput::button(int number, bool down) {
-    XTestFakeButtonEvent(display_, static_cast<unsigned>(number), down ? True : False,
-                         CurrentTime);
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(number), down ? True : False, CurrentTime);
     return sync();
 }
 

@@ -102,9 +102,9 @@ void XScreen::reserveShm(int width, int height) {
     if (shmImage_ && shmImage_->width == width && shmImage_->height == height) return;
     releaseShm();
     const int screen = DefaultScreen(display_);
-    shmImage_ = XShmCreateImage(display_, DefaultVisual(display_, screen),
-                                DefaultDepth(display_, screen), ZPixmap, nullptr, &shm_,
-                                width, height);
+    shmImage_ =
+        XShmCreateImage(display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen),
+                        ZPixmap, nullptr, &shm_, width, height);
     if (!shmImage_) {
         useShm_ = false;
         return;
@@ -162,8 +162,7 @@ Image XScreen::capture(const Rect& area) {
             return out;
         }
     }
-    image = XGetImage(display_, root_, area.x, area.y, area.width, area.height, AllPlanes,
-                      ZPixmap);
+    image = XGetImage(display_, root_, area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
     if (!image) return out;
     for (int y = 0; y < area.height; ++y)
         for (int x = 0; x < area.width; ++x)
