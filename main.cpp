@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "board/mainwindow.h"
+#include "game/game.h"
 #include "sound/sdlspeaker.h"
 
 int main(int argc, char* argv[]) {
@@ -10,7 +11,10 @@ int main(int argc, char* argv[]) {
     // The installed desktop entry's name: the desktop matches the window to it.
     QApplication::setDesktopFileName("io.github.quadrelle.Quadrelle");
 
-    quadrelle::SdlSpeaker speaker;
+    // The game's cues are read ahead from beside the program, where the game
+    // looks for them.
+    quadrelle::SdlSpeaker speaker({quadrelle::CueNames.begin(), quadrelle::CueNames.end()},
+                                  QCoreApplication::applicationDirPath().toStdString());
     quadrelle::MainWindow window(speaker);
     window.show();
     return QApplication::exec();

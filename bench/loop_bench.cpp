@@ -7,6 +7,7 @@
 // game can be late to light a panel or take a press. Run it inside an X
 // server and tests/support/with-pulse.sh; the build puts the cue files
 // beside it, where start-up looks for them.
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,9 @@
 #include <vector>
 
 #include "board/mainwindow.h"
+#include "game/game.h"
 #include "report.h"
+#include "robot/process.h"
 #include "robot/stats.h"
 #include "sound/sdlspeaker.h"
 
@@ -194,7 +197,9 @@ int main(int argc, char* argv[]) {
         if (option == "--games") games = std::max(1, std::atoi(argv[++i]));
     }
     TimedApplication app(argc, argv);
-    SdlSpeaker sdl;
+    // As the program makes it: the cues read ahead from beside the program.
+    SdlSpeaker sdl({CueNames.begin(), CueNames.end()},
+                   QCoreApplication::applicationDirPath().toStdString());
     TimedSpeaker speaker(sdl);
     MainWindow window(speaker);
     QObject gui;
@@ -232,8 +237,15 @@ int main(int argc, char* argv[]) {
     });
     finish.start(100);
     QTimer::singleShot(std::chrono::minutes(5), [] { QCoreApplication::exit(1); });
+    const auto preemptions = [] {
+        for (const robot::ThreadUsage& t : robot::threadUsage(getpid()))
+            if (t.tid == getpid()) return t.preemptions;
+        return 0LL;
+    };
+    const long long preemptedBefore = preemptions();
     const int status = QApplication::exec();
     probe.stop();
+    const long long preempted = preemptions() - preemptedBefore;
     if (status != 0) {
         std::fprintf(stderr, "loop_bench: the games did not end in time\n");
         return 1;
@@ -258,5 +270,8 @@ int main(int argc, char* argv[]) {
     report.note("  99th percentile",
                 delays.empty() ? "-" : bench::ms(delays[delays.size() * 99 / 100], 3));
     report.note("  longest single event", bench::ms(app.longest, 3) + ": " + app.longestWhat);
+    // A thread the scheduler takes off its core stalls with no event to blame:
+    // on a busy machine the longest stall says more of the machine than of the game.
+    report.note("  GUI thread preempted", std::to_string(preempted) + " times");
     return report.print();
 }

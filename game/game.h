@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/host.h"
 #include "game/random.h"
@@ -23,6 +24,10 @@ inline constexpr int FlashTicks = 15;
 inline constexpr int RestartDelay = 500;
 
 inline const std::string WrongCue = "wrong.wav";
+// Every cue the rules play: each panel's, named by its digit, and the wrong
+// press's.
+inline constexpr std::array<std::string_view, PanelCount + 1> CueNames{"0.wav", "1.wav", "2.wav",
+                                                                       "3.wav", "wrong.wav"};
 
 struct GameState {
     // One digit character 0 to 3 per element; the last one is drawn at the end

@@ -6,13 +6,21 @@
 #include <alsa/asoundlib.h>
 #endif
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "sound/cuefile.h"
+#include "sound/cutfade.h"
 
 namespace quadrelle {
 
@@ -27,8 +35,12 @@ constexpr int Channels = 1;
 // 512 frames are 12 ms at 44.1 kHz: the tone starts with the light, with room
 // to spare on a busy desktop before the output runs dry and crackles.
 constexpr int BufferFrames = 512;
-// A channel of its own for the cues, so that a new one replaces the old.
-constexpr int CueChannel = 0;
+// Two channels take turns: a new cue starts on one while the cue it cuts off
+// fades out on the other.
+constexpr int CueChannels = 2;
+// When the channel of a cue cut off stops, rather than play out the rest in
+// silence: long after its fade, which the mixer's next period (12 ms) plays.
+constexpr int CutStopMilliseconds = 100;
 
 constexpr auto RetryInterval = std::chrono::seconds(2);
 // How long closing the game waits for the sound server to let go.
@@ -103,7 +115,7 @@ bool OpenMixer() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(1);
+    Mix_AllocateChannels(CueChannels);
     SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
     return true;
 }
@@ -124,9 +136,34 @@ bool MixerLost() {
     return false;
 }
 
+// Decodes a cue file for the open mixer; null if it cannot be played.
+Mix_Chunk* LoadCue(const std::filesystem::path& path) {
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadCueFile(path);
+    if (!bytes) return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (source == nullptr) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+    if (chunk != nullptr && chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        return nullptr;
+    }
+    return chunk;
+}
+
+// The mixer's effect on a cue that is cut off. The device's format is the
+// one asked for, since it may not change.
+void SDLCALL FadeCue(int, void* stream, int length, void* done) {
+    const std::span samples(static_cast<std::int16_t*>(stream),
+                            static_cast<std::size_t>(length) / sizeof(std::int16_t));
+    FadeOut(samples, Channels, *static_cast<int*>(done));
+}
+
 }  // namespace
 
 struct SdlSpeaker::Device {
+    Device(std::vector<std::string> names, std::filesystem::path from)
+        : preload(std::move(names)), folder(std::move(from)) {}
+
     std::mutex mutex;
     std::condition_variable wake;
     // Written under the mutex; read without it by PlayWave. The mixer is the
@@ -134,11 +171,23 @@ struct SdlSpeaker::Device {
     std::atomic<Phase> phase{Phase::Opening};
     bool quit = false;
     bool finished = false;
-    // Decoded cues by file name, null for a file that cannot be played. Used
-    // by the caller; freed by the device thread once the mixer is closed.
+    // The cues to read ahead once the device is open, and where they lie.
+    const std::vector<std::string> preload;
+    const std::filesystem::path folder;
+    // Decoded cues by file name, null for a file that cannot be played. Like
+    // the mixer, they are the caller's while Open and the device thread's
+    // otherwise: the device thread reads ahead into them before it lets the
+    // caller have the mixer, and frees them once the mixer is closed.
     std::unordered_map<std::string, Mix_Chunk*> chunks;
+    // Per channel, the frames of its fade gone by: the mixer's, while a fade
+    // is on the channel.
+    std::array<int, CueChannels> faded{};
+    // The channel of the latest cue.
+    int current = 0;
 
     void Run();
+    void ReadAhead();
+    void Play(Mix_Chunk* chunk);
 };
 
 void SdlSpeaker::Device::Run() {
@@ -152,6 +201,7 @@ void SdlSpeaker::Device::Run() {
         lock.unlock();
         if (mixerOpen) CloseMixer();
         mixerOpen = OpenMixer();
+        if (mixerOpen) ReadAhead();
         lock.lock();
         phase = mixerOpen ? Phase::Open : Phase::Closed;
     }
@@ -166,7 +216,44 @@ void SdlSpeaker::Device::Run() {
     wake.notify_all();
 }
 
-SdlSpeaker::SdlSpeaker() : device_(std::make_shared<Device>()), lastAsked_(Clock::now()) {
+// A cue already read, when the device opens again, is not read again; one
+// that failed stays failed, as it would for PlayWave.
+void SdlSpeaker::Device::ReadAhead() {
+    for (const std::string& name : preload) {
+        if (!chunks.contains(name)) chunks.emplace(name, LoadCue(folder / name));
+    }
+}
+
+// The cue that sounds fades out on its channel while the new one starts at
+// once on the other.
+void SdlSpeaker::Device::Play(Mix_Chunk* chunk) {
+    const int next = (current + 1) % CueChannels;
+    // That channel has finished fading by now, or is idle, so that halting it
+    // is silent; only a third cue within the few milliseconds of a fade cuts
+    // that fade short. A fade may have been left on it when its cue ended on
+    // its own just as it was cut; it must not touch the new cue.
+    Mix_HaltChannel(next);
+    Mix_UnregisterAllEffects(next);
+    if (Mix_Playing(current) != 0) {
+        faded[current] = 0;
+        if (Mix_RegisterEffect(current, FadeCue, nullptr, &faded[current]) != 0) {
+            Mix_ExpireChannel(current, CutStopMilliseconds);
+        } else {
+            Mix_HaltChannel(current);
+        }
+    }
+    Mix_PlayChannel(next, chunk, 0);
+    current = next;
+}
+
+SdlSpeaker::SdlSpeaker(std::vector<std::string> preload, std::filesystem::path folder)
+    : lastAsked_(Clock::now()) {
+    if (folder.empty()) {
+        std::error_code error;
+        folder = std::filesystem::current_path(error);
+        if (error) folder = ".";
+    }
+    device_ = std::make_shared<Device>(std::move(preload), std::move(folder));
     NameTheIcon();
     thread_ = std::thread([device = device_] { device->Run(); });
 }
@@ -203,8 +290,8 @@ void SdlSpeaker::PlayWave(const std::string& name) {
     }
     auto& chunks = device_->chunks;
     auto found = chunks.find(name);
-    if (found == chunks.end()) found = chunks.emplace(name, Mix_LoadWAV(name.c_str())).first;
-    if (found->second != nullptr) Mix_PlayChannel(CueChannel, found->second, 0);
+    if (found == chunks.end()) found = chunks.emplace(name, LoadCue(name)).first;
+    if (found->second != nullptr) device_->Play(found->second);
 }
 
 bool SdlSpeaker::HasDevice() const {

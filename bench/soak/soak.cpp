@@ -195,7 +195,7 @@ int report(const Options& options, const std::vector<Sample>& samples, const std
     // Caches fill while the first games are played; what follows must be flat.
     const double warmUp = std::min(120.0, options.seconds / 5);
     const auto base = std::find_if(samples.begin(), samples.end(),
-                                   [&](const Sample& s) { return s.seconds >= warmUp; });
+                                   [&](const Sample& s) { return s.seconds + 0.5 >= warmUp; });
     bench::Report r("soak");
     if (samples.size() < 2 || base == samples.end()) {
         r.judge("samples after warm-up", std::to_string(samples.size()), "at least 2", false);

@@ -1,6 +1,7 @@
 // quadrelle_sound_bench: what PlayWave costs the game's thread, and how long
 // after the call the cue is heard, on a private PulseAudio server with a null
-// sink that the benchmark starts itself. Prints a table and a summary line.
+// sink that the benchmark starts itself. The speaker reads the game's cues
+// ahead, as the game has it do. Prints a table and a summary line.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/game.h"
 #include "sound/sdlspeaker.h"
 #include "tests/support/monitorrecorder.h"
 #include "tests/support/pulseserver.h"
@@ -112,7 +114,7 @@ std::optional<Latencies> Latency(SdlSpeaker& speaker, const std::string& cue) {
 }
 
 void Print(const Figures& f) {
-    std::printf("%-40s %-4s %10.1f %10.1f %6zu\n", f.what.c_str(), f.unit.c_str(), f.Median(),
+    std::printf("%-42s %-4s %10.1f %10.1f %6zu\n", f.what.c_str(), f.unit.c_str(), f.Median(),
                 f.Max(), f.values.size());
 }
 
@@ -127,10 +129,17 @@ int main() {
     }
     server.UseForThisProcess();
     std::filesystem::current_path(QUADRELLE_CUE_DIR);
+    // The same cues under names the speaker is not given to read ahead.
+    std::vector<std::string> unread;
+    for (const std::string& cue : Cues) {
+        unread.push_back((scratch.path() / ("unread-" + cue)).string());
+        std::filesystem::copy_file(cue, unread.back());
+    }
 
     std::vector<Figures> table;
     auto start = Clock::now();
-    auto speaker = std::make_unique<SdlSpeaker>();
+    auto speaker = std::make_unique<SdlSpeaker>(
+        std::vector<std::string>(CueNames.begin(), CueNames.end()), QUADRELLE_CUE_DIR);
     table.push_back({"SdlSpeaker construction", "us", {Micro(Clock::now() - start)}});
     while (!speaker->HasDevice() && Clock::now() - start < std::chrono::seconds(10)) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -139,11 +148,16 @@ int main() {
         std::fprintf(stderr, "quadrelle_sound_bench: no output device\n");
         return 1;
     }
-    table.push_back({"device open, in its own thread", "ms", {Milli(Clock::now() - start)}});
+    table.push_back(
+        {"device open, cues read ahead, own thread", "ms", {Milli(Clock::now() - start)}});
 
+    const Figures first = CallCost(
+        *speaker, "PlayWave, first of each cue (read ahead)", 5, [](int i) { return Cues[i]; },
+        milliseconds(50));
+    table.push_back(first);
     table.push_back(CallCost(
-        *speaker, "PlayWave, first of each cue (decodes)", 5, [](int i) { return Cues[i]; },
-        milliseconds(50)));
+        *speaker, "PlayWave, first of a cue not read ahead", 5,
+        [&unread](int i) { return unread[i]; }, milliseconds(50)));
     const Figures cached = CallCost(
         *speaker, "PlayWave, decoded cue (cuts the last)", 1000, [](int i) { return Cues[i % 5]; },
         milliseconds(2));
@@ -168,11 +182,12 @@ int main() {
     speaker.reset();
     table.push_back({"SdlSpeaker destruction", "ms", {Milli(Clock::now() - start)}});
 
-    std::printf("%-40s %-4s %10s %10s %6s\n", "figure", "unit", "median", "max", "n");
+    std::printf("%-42s %-4s %10s %10s %6s\n", "figure", "unit", "median", "max", "n");
     for (const Figures& figures : table) Print(figures);
     std::printf(
-        "summary: PlayWave %.1f us median, %.1f us max; play-to-sound %.1f ms median, %.1f ms max "
-        "(PulseAudio null sink)\n",
-        cached.Median(), cached.Max(), latency->bySink.Median(), latency->bySink.Max());
+        "summary: PlayWave %.1f us median, %.1f us max (first of each cue %.1f us max); "
+        "play-to-sound %.1f ms median, %.1f ms max (PulseAudio null sink)\n",
+        cached.Median(), cached.Max(), first.Max(), latency->bySink.Median(),
+        latency->bySink.Max());
     return 0;
 }

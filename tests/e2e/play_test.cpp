@@ -167,7 +167,8 @@ int main(int argc, char* argv[]) {
 
         // File, New Game from the keyboard in the middle of a turn.
         hands.type("f", "Alt_L");
-        sleepFor(300);
+        check(waitFor(5000, [&] { return s.screen.openPopups() > 0; }),
+              "Alt+F opens the File menu");
         hands.type("n");
         player.watchPlayback(1, 4000);
         player.expectStill(1000, "after the playback of a game chosen from the menu");
@@ -175,7 +176,7 @@ int main(int argc, char* argv[]) {
 
         // The letter underlined in "Exit" is its access key.
         hands.type("f", "Alt_L");
-        sleepFor(300);
+        waitFor(5000, [&] { return s.screen.openPopups() > 0; });
         hands.type("e");
         const std::optional<int> status = game.waitExit(10000);
         check(status && *status == 0, "Alt+F, E ends the program");

@@ -18,7 +18,10 @@ trap 'rm -rf "$work"' EXIT
 
 case "$mode" in
     installed)
-        cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
+        if ! cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1; then
+            cat "$work/install.log" >&2
+            exit 1
+        fi
         program=$work/prefix/bin/quadrelle
         ;;
     build)

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <string_view>
 
+#include "game/game.h"
 #include "tests/support/toneanalysis.h"
 #include "tests/support/wavefile.h"
 
@@ -52,6 +54,18 @@ double Brightness(SampleSpan samples) {
         level += static_cast<double>(samples[i]) * samples[i];
     }
     return Rate / (2.0 * std::numbers::pi) * std::sqrt(slope / level);
+}
+
+// The names the game has its cues read ahead by are those of the files the
+// build makes, a panel's being its digit followed by ".wav".
+TEST(CueNames, AreThoseOfTheFilesTheBuildMakes) {
+    for (std::size_t panel = 0; panel < PanelCues.size(); ++panel) {
+        EXPECT_EQ(quadrelle::CueNames[panel], std::to_string(panel) + ".wav");
+    }
+    EXPECT_EQ(quadrelle::CueNames.back(), quadrelle::WrongCue);
+    for (const std::string_view name : quadrelle::CueNames) {
+        EXPECT_FALSE(Load(std::string(name)).samples.empty()) << name;
+    }
 }
 
 class EveryCue : public ::testing::TestWithParam<std::string> {};

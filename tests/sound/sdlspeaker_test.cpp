@@ -9,6 +9,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,15 +17,20 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "tests/support/fifo.h"
 #include "tests/support/monitorrecorder.h"
 #include "tests/support/scratchdirectory.h"
+#include "tests/support/stderrcapture.h"
 #include "tests/support/toneanalysis.h"
+#include "tests/support/unreadablefile.h"
 #include "tests/support/wavefile.h"
 
 namespace quadrelle::testing {
@@ -41,6 +47,13 @@ constexpr double Audible = 0.005;
 constexpr std::size_t LatencyAllowance = Rate * 40 / 1000;
 // Clearly there: the cues' tones are some 0.3 of full scale.
 constexpr double Present = 0.05;
+// Far beyond what a call costs, far below what a player notices as a stall: a
+// call that takes longer has read or waited on something it should not.
+constexpr milliseconds CallLimit(100);
+// What the process may take on for a file that cannot be played: a cue's
+// worth, far below what reading a huge file or believing a lying header
+// would cost.
+constexpr std::size_t MemoryAllowance = 32 << 20;
 
 const std::vector<std::string> CueNames{"0.wav", "1.wav", "2.wav", "3.wav", "wrong.wav"};
 
@@ -81,6 +94,67 @@ std::string RandomBytes(std::size_t count) {
     return bytes;
 }
 
+std::string LittleEndian32(std::uint32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// A cue file as the synthesiser writes it, its 44-byte header made to claim
+// `dataBytes` of samples.
+std::string Claiming(const std::string& cue, std::uint32_t dataBytes) {
+    std::string header = cue.substr(0, 44);
+    header.replace(4, 4, LittleEndian32(36 + dataBytes));
+    header.replace(40, 4, LittleEndian32(dataBytes));
+    return header;
+}
+
+// 100 MB of sound: 1.wav's samples over and over, under a header that claims
+// them all. Written piece by piece, so that the test itself never holds it.
+void WriteHugeCue(const fs::path& path) {
+    constexpr std::uint32_t DataBytes = 100 << 20;
+    const std::string cue = ReadBytes("1.wav");
+    std::string piece;
+    while (piece.size() < (1 << 20)) piece += cue.substr(44);
+    piece.resize(1 << 20);
+    std::ofstream file(path, std::ios::binary);
+    file << Claiming(cue, DataBytes);
+    for (std::uint32_t written = 0; written < DataBytes; written += piece.size()) {
+        file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    }
+}
+
+// What the system counts of this process's memory: resident, and reserved
+// whether touched or not.
+struct Memory {
+    std::size_t resident = 0;
+    std::size_t reserved = 0;
+};
+
+Memory MemoryNow() {
+    Memory memory;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    std::size_t kilobytes = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> kilobytes) memory.resident = kilobytes << 10;
+        if (key == "VmSize:" && status >> kilobytes) memory.reserved = kilobytes << 10;
+    }
+    return memory;
+}
+
+::testing::AssertionResult StaysBounded(const Memory& before, const Memory& after) {
+    const auto grown = [](std::size_t from, std::size_t to) { return to > from ? to - from : 0; };
+    const std::size_t resident = grown(before.resident, after.resident);
+    const std::size_t reserved = grown(before.reserved, after.reserved);
+    if (resident < MemoryAllowance && reserved < 2 * MemoryAllowance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "memory grew by " << (resident >> 20) << " MiB resident, " << (reserved >> 20)
+           << " MiB reserved";
+}
+
 // The cue files and some that cannot be played, in a directory that is the
 // current one while the tests run, as the program's directory is for the game.
 class SpeakerEnvironment : public ::testing::Environment {
@@ -110,6 +184,13 @@ public:
         header.replace(40, 4, std::string(4, '\0'));         // no samples
         WriteFile(directory_->path() / "no-samples.wav", header);
         fs::create_directory(directory_->path() / "folder.wav");
+        // Samples at 5 a second, stretched to the device's 44100: more than
+        // an hour of sound from 40 KB.
+        std::string slow = cue;
+        slow.replace(24, 8, LittleEndian32(5) + LittleEndian32(10));
+        WriteFile(directory_->path() / "too-slow.wav", slow);
+        // All of 1.wav's samples, under a header that claims 1 GiB of them.
+        WriteFile(directory_->path() / "overlong.wav", Claiming(cue, 1 << 30) + cue.substr(44));
         previous_ = fs::current_path();
         fs::current_path(directory_->path());
     }
@@ -153,22 +234,22 @@ bool WaitForDevice(const SdlSpeaker& speaker) {
     return speaker.HasDevice();
 }
 
+// Records the sink while `play` runs, and `tail` after it.
+Recording Record(const std::function<void()>& play, milliseconds tail) {
+    MonitorRecorder recorder;
+    if (!recorder.WaitUntilRunning()) {
+        ADD_FAILURE() << "the recorder got nothing from the monitor";
+        return {};
+    }
+    play();
+    std::this_thread::sleep_for(tail);
+    return recorder.Stop();
+}
+
 class SdlSpeakerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(WaitForDevice(speaker_)) << "no output device on the test's sound server";
-    }
-
-    // Records the sink while `play` runs, and `tail` after it.
-    Recording Record(const std::function<void()>& play, milliseconds tail) {
-        MonitorRecorder recorder;
-        if (!recorder.WaitUntilRunning()) {
-            ADD_FAILURE() << "the recorder got nothing from the monitor";
-            return {};
-        }
-        play();
-        std::this_thread::sleep_for(tail);
-        return recorder.Stop();
     }
 
     SdlSpeaker speaker_;
@@ -272,43 +353,256 @@ INSTANTIATE_TEST_SUITE_P(SdlSpeaker, CutsOff,
                                     "_after_" + std::to_string(info.param.gap.count()) + "ms";
                          });
 
+// Above this no cue has anything to play (the buzz's overtones stop short of
+// 6 kHz): up there, a cut is heard as a click when the cue cut off stops dead
+// mid-swing.
+constexpr double ClickBand = 8000.0;
+
+// A gap in the playing, as a busy machine may leave, clicks too but is no
+// cut's doing: the null sink fills it with zeros, which a sounding cue never
+// holds for long.
+bool HasGap(SampleSpan samples) {
+    std::size_t run = 0;
+    for (const std::int16_t sample : samples) {
+        run = sample == 0 ? run + 1 : 0;
+        if (run >= 16) return true;
+    }
+    return false;
+}
+
+// Cut after cut, no click: around each cut, nothing sounds above the cues'
+// band but about what the tones leave there as they play alone.
+TEST_F(SdlSpeakerTest, CutsOffWithoutAClick) {
+    // Each cue is cut well into its body, the cuts falling on different
+    // parts of its wave.
+    const std::vector<std::pair<std::string, milliseconds>> cues{
+        {"0.wav", milliseconds(150)},     {"3.wav", milliseconds(110)},
+        {"1.wav", milliseconds(170)},     {"2.wav", milliseconds(130)},
+        {"wrong.wav", milliseconds(190)}, {"3.wav", milliseconds(0)}};
+    std::vector<Clock::time_point> asked;
+    const Recording recording = Record(
+        [&] {
+            for (const auto& [cue, wait] : cues) {
+                asked.push_back(Clock::now());
+                speaker_.PlayWave(cue);
+                std::this_thread::sleep_for(wait);
+            }
+        },
+        milliseconds(700));
+    const auto first = FirstLoud(recording.samples, Audible);
+    ASSERT_TRUE(first) << "nothing was heard";
+    const SampleSpan before =
+        Slice(recording, *first + Samples(milliseconds(20)), Samples(milliseconds(100)));
+    ASSERT_FALSE(HasGap(before)) << "the playing had a gap";
+    const double limit = std::max(10 * HighBandPeak(before, Rate, ClickBand), 0.0002);
+
+    std::size_t judged = 0;
+    for (std::size_t i = 1; i < asked.size(); ++i) {
+        // From a little before the request to well after it, wherever the
+        // output's latency puts the cut.
+        const SampleSpan around =
+            Slice(recording, recording.IndexAt(asked[i]) - Samples(milliseconds(20)),
+                  Samples(milliseconds(100)));
+        if (HasGap(around)) continue;
+        ++judged;
+        EXPECT_LT(HighBandPeak(around, Rate, ClickBand), limit)
+            << "a click where " << cues[i].first << " cuts off " << cues[i - 1].first;
+    }
+    EXPECT_GE(judged, 3u) << "too many gaps in the playing to judge the cuts";
+}
+
+// Names that lead to nothing a cue can be made of.
+const std::vector<std::string> Unplayable = {"missing.wav",
+                                             "empty.wav",
+                                             "noise.wav",
+                                             "garbled.wav",
+                                             "truncated-header.wav",
+                                             "cut-after-header.wav",
+                                             "no-samples.wav",
+                                             "folder.wav",
+                                             "too-slow.wav",
+                                             "huge.wav",
+                                             "fifo.wav",
+                                             "unreadable.wav"};
+
+// What lies under a name only while a test runs, where the others lie in the
+// test directory throughout: a FIFO, a file that cannot be read, a huge file.
+class Obstacle {
+public:
+    explicit Obstacle(const std::string& name) : name_(name) {
+        if (name == "fifo.wav") {
+            fifo_.emplace(name);
+            if (!fifo_->made()) unavailable = "no FIFO could be made here";
+        } else if (name == "unreadable.wav") {
+            unreadable_.emplace(name, ReadBytes("1.wav"));
+            if (!unreadable_->Unreadable()) {
+                unavailable = "a file cannot be made unreadable to this test here";
+            }
+        } else if (name == "huge.wav") {
+            WriteHugeCue(name);
+        }
+    }
+    ~Obstacle() {
+        if (name_ == "huge.wav") fs::remove(name_);
+    }
+    Obstacle(const Obstacle&) = delete;
+    Obstacle& operator=(const Obstacle&) = delete;
+
+    // Opening a FIFO for reading waits for a writer: nothing may.
+    bool OpenedAsAFifo() const { return fifo_ && fifo_->ReadersSeen() > 0; }
+
+    // Why this one cannot be set up here; empty if it can.
+    std::string unavailable;
+
+private:
+    std::string name_;
+    std::optional<Fifo> fifo_;
+    std::optional<UnreadableFile> unreadable_;
+};
+
 class PassesOver : public SdlSpeakerTest, public ::testing::WithParamInterface<std::string> {};
 
 // A name that leads to nothing playable is silent and changes nothing: asked
-// for while a cue sounds, it leaves that cue to play on.
+// for while a cue sounds, it leaves that cue to play on. Asked for again and
+// again, it costs next to nothing each time, prints nothing and takes up no
+// memory.
 TEST_P(PassesOver, AFileThatCannotBePlayed) {
     const std::string bad = GetParam();
+    const Obstacle obstacle(bad);
+    if (!obstacle.unavailable.empty()) GTEST_SKIP() << obstacle.unavailable;
+    milliseconds slowest(0);
+    const auto play = [&](const std::string& name) {
+        const auto start = Clock::now();
+        speaker_.PlayWave(name);
+        slowest = std::max(slowest, std::chrono::duration_cast<milliseconds>(Clock::now() - start));
+    };
     Clock::time_point cueAsked;
+    Memory before;
+    Memory after;
+    StderrCapture errors;
     const Recording recording = Record(
         [&] {
-            speaker_.PlayWave(bad);
-            speaker_.PlayWave(bad);
-            std::this_thread::sleep_for(milliseconds(300));
+            before = MemoryNow();
+            for (int i = 0; i < 20; ++i) {
+                play(bad);
+                std::this_thread::sleep_for(milliseconds(15));
+            }
             cueAsked = Clock::now();
-            speaker_.PlayWave("1.wav");
+            play("1.wav");
             std::this_thread::sleep_for(milliseconds(100));
-            speaker_.PlayWave(bad);
+            for (int i = 0; i < 5; ++i) play(bad);
+            after = MemoryNow();
         },
         milliseconds(700));
+    EXPECT_EQ(errors.Stop(), "") << "printed on stderr";
     const std::size_t at = recording.IndexAt(cueAsked);
     EXPECT_LT(PeakLevel(Slice(recording, 0, at)), Audible) << "something was heard for " << bad;
     EXPECT_TRUE(HoldsWhole(recording.samples, "1.wav")) << "1.wav plays on in full, alone";
-    const SampleSpan after =
+    const SampleSpan later =
         Slice(recording, at + Samples(milliseconds(150)), Samples(milliseconds(200)));
-    EXPECT_GT(LevelOf("1.wav", after), Present);
+    EXPECT_GT(LevelOf("1.wav", later), Present);
+    EXPECT_LT(slowest, CallLimit);
+    EXPECT_TRUE(StaysBounded(before, after));
+    EXPECT_FALSE(obstacle.OpenedAsAFifo());
 }
 
-INSTANTIATE_TEST_SUITE_P(SdlSpeaker, PassesOver,
-                         ::testing::Values("", "missing.wav", "empty.wav", "noise.wav",
-                                           "garbled.wav", "truncated-header.wav",
-                                           "cut-after-header.wav", "no-samples.wav", "folder.wav"),
-                         [](const auto& info) {
-                             std::string name = info.param.empty() ? "empty_name" : info.param;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return name;
-                         });
+std::string TestName(const std::string& file) {
+    std::string name = file.empty() ? "empty_name" : file;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlSpeaker, PassesOver, ::testing::ValuesIn([] {
+                             std::vector<std::string> names{""};
+                             names.insert(names.end(), Unplayable.begin(), Unplayable.end());
+                             return names;
+                         }()),
+                         [](const auto& info) { return TestName(info.param); });
+
+// A file whose header claims more than it holds plays what it holds, and the
+// game sets aside no room for the rest.
+TEST_F(SdlSpeakerTest, PlaysAsMuchOfAFileAsItHolds) {
+    Memory before;
+    Memory after;
+    const Recording recording = Record(
+        [&] {
+            before = MemoryNow();
+            speaker_.PlayWave("overlong.wav");
+            after = MemoryNow();
+        },
+        milliseconds(700));
+    EXPECT_TRUE(HoldsWhole(recording.samples, "1.wav")) << "the samples of 1.wav it holds";
+    EXPECT_TRUE(StaysBounded(before, after));
+}
+
+// The cues given to read ahead are read as soon as the device is open, from
+// the folder given, whatever the current directory is then; their first
+// PlayWave plays what was read, even when the file has changed since.
+TEST(SdlSpeakerReadingAhead, PlaysWhatWasReadWhenTheDeviceOpened) {
+    const fs::path folder = fs::current_path();
+    CopyFile("2.wav", "ahead.wav");
+    // As in the game, which enters its folder only once the window shows.
+    fs::current_path(fs::temp_directory_path());
+    auto speaker = std::make_unique<SdlSpeaker>(std::vector<std::string>{"ahead.wav"}, folder);
+    const bool opened = WaitForDevice(*speaker);
+    fs::current_path(folder);
+    ASSERT_TRUE(opened) << "no output device on the test's sound server";
+    CopyFile("0.wav", "ahead.wav");
+
+    Clock::time_point asked;
+    const Recording recording = Record(
+        [&] {
+            asked = Clock::now();
+            speaker->PlayWave("ahead.wav");
+        },
+        milliseconds(600));
+    speaker.reset();
+    fs::remove("ahead.wav");
+    const SampleSpan heard = Slice(recording, recording.IndexAt(asked) + Samples(milliseconds(60)),
+                                   Samples(milliseconds(200)));
+    EXPECT_GT(LevelOf("2.wav", heard), Present) << "ahead.wav sounds as it was read ahead";
+    EXPECT_LT(LevelOf("0.wav", heard), 0.01);
+}
+
+// Given to read ahead, a name that leads to nothing playable holds up neither
+// the device nor the game: it is passed over, prints nothing and takes up no
+// memory, and the cues beside it play.
+TEST(SdlSpeakerReadingAhead, PassesOverFilesThatCannotBePlayed) {
+    std::vector<std::unique_ptr<Obstacle>> obstacles;
+    for (const std::string& name : Unplayable) {
+        obstacles.push_back(std::make_unique<Obstacle>(name));
+        if (!obstacles.back()->unavailable.empty()) {
+            std::printf("%s: %s\n", name.c_str(), obstacles.back()->unavailable.c_str());
+        }
+    }
+    std::vector<std::string> preload = Unplayable;
+    preload.push_back("2.wav");
+
+    StderrCapture errors;
+    const Memory before = MemoryNow();
+    auto speaker = std::make_unique<SdlSpeaker>(preload);
+    ASSERT_TRUE(WaitForDevice(*speaker)) << "the device never came: reading ahead hung";
+    const Memory after = MemoryNow();
+    Clock::time_point cueAsked;
+    const Recording recording = Record(
+        [&] {
+            for (const std::string& name : Unplayable) speaker->PlayWave(name);
+            std::this_thread::sleep_for(milliseconds(200));
+            cueAsked = Clock::now();
+            speaker->PlayWave("2.wav");
+        },
+        milliseconds(700));
+    speaker.reset();
+    EXPECT_EQ(errors.Stop(), "") << "printed on stderr";
+
+    const std::size_t at = recording.IndexAt(cueAsked);
+    EXPECT_LT(PeakLevel(Slice(recording, 0, at)), Audible) << "something was heard";
+    EXPECT_TRUE(HoldsWhole(recording.samples, "2.wav")) << "2.wav plays in full, alone";
+    EXPECT_LT(after.resident - std::min(after.resident, before.resident), MemoryAllowance);
+    for (const auto& obstacle : obstacles) EXPECT_FALSE(obstacle->OpenedAsAFifo());
+}
 
 // A file is read once: what it held then is what plays, even after it changes
 // on disk, and one that could not be played stays unplayed.

@@ -11,15 +11,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "game/game.h"
 #include "sound/sdlspeaker.h"
 #include "tests/support/monitorrecorder.h"
 #include "tests/support/pulseserver.h"
 #include "tests/support/scratchdirectory.h"
+#include "tests/support/stderrcapture.h"
 #include "tests/support/toneanalysis.h"
 #include "tests/support/wavefile.h"
 
@@ -38,6 +40,11 @@ constexpr milliseconds CloseLimit(3000);
 
 milliseconds Since(Clock::time_point start) {
     return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+}
+
+// The cues the game reads ahead, as it does.
+std::vector<std::string> GameCues() {
+    return {quadrelle::CueNames.begin(), quadrelle::CueNames.end()};
 }
 
 // The cue files are played from the folder the build wrote them to.
@@ -98,6 +105,13 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // ALSA knows no device, as on a machine without a sound card, even where
+    // this one has one: the only sound is the test's server's.
+    void HideSoundCards() {
+        std::ofstream(scratch_.path() / "alsa.conf") << "# nothing\n";
+        setenv("ALSA_CONFIG_PATH", (scratch_.path() / "alsa.conf").c_str(), 1);
+    }
+
     ScratchDirectory scratch_;
 
 private:
@@ -111,18 +125,9 @@ TEST_F(SoundServerTest, WithoutAnyPlaysSilentlyAndQuietly) {
     setenv("PULSE_SERVER", ("unix:" + (dir / "native").string()).c_str(), 1);
     setenv("PULSE_COOKIE", (dir / "cookie").c_str(), 1);
     setenv("PIPEWIRE_REMOTE", (dir / "pipewire-0").c_str(), 1);
-    // ALSA knows no device, as on a machine without a sound card, even where
-    // this one has one.
-    std::ofstream(dir / "alsa.conf") << "# nothing\n";
-    setenv("ALSA_CONFIG_PATH", (dir / "alsa.conf").c_str(), 1);
+    HideSoundCards();
 
-    std::fflush(stderr);
-    const int savedStderr = dup(STDERR_FILENO);
-    const fs::path errors = dir / "stderr.txt";
-    std::FILE* captured = std::fopen(errors.c_str(), "w");
-    ASSERT_NE(captured, nullptr);
-    dup2(fileno(captured), STDERR_FILENO);
-
+    StderrCapture errors;
     milliseconds construction(0);
     milliseconds slowest(0);
     milliseconds destruction(0);
@@ -139,32 +144,48 @@ TEST_F(SoundServerTest, WithoutAnyPlaysSilentlyAndQuietly) {
         destruction = Since(start);
     }
 
-    std::fflush(stderr);
-    dup2(savedStderr, STDERR_FILENO);
-    close(savedStderr);
-    std::fclose(captured);
-
+    const std::string printed = errors.Stop();
     EXPECT_FALSE(everHadDevice);
     EXPECT_LT(construction, CallLimit);
     EXPECT_LT(slowest, CallLimit);
     EXPECT_LT(destruction, CloseLimit);
-    std::ifstream file(errors);
-    const std::string printed{std::istreambuf_iterator<char>(file),
-                              std::istreambuf_iterator<char>()};
     EXPECT_EQ(printed, "") << "printed on stderr";
 }
 
-// The server quits under the game, which plays on in silence, and restarts:
-// sound comes back without restarting the game.
-TEST_F(SoundServerTest, GoingAwayAndComingBack) {
-    auto server = std::make_unique<PulseServer>(scratch_.path());
-    ASSERT_TRUE(server->ready());
-    server->UseForThisProcess();
+enum class AtStartUp { Present, Absent };
 
-    SdlSpeaker speaker;
+class ServerLife : public SoundServerTest, public ::testing::WithParamInterface<AtStartUp> {};
+
+// The server is there when the game starts, or comes only later; it is killed
+// while a cue sounds, and the game plays on in silence; it starts again, and
+// sound comes back each time without restarting the game. Nothing holds up a
+// cue and nothing is printed.
+TEST_P(ServerLife, GoingAwayAndComingBack) {
+    StderrCapture errors;
+    std::unique_ptr<PulseServer> server;
+    if (GetParam() == AtStartUp::Present) {
+        server = std::make_unique<PulseServer>(scratch_.path());
+        ASSERT_TRUE(server->ready());
+    }
+    PulseServer::UseForThisProcess(scratch_.path());
+    HideSoundCards();
+
+    SdlSpeaker speaker(GameCues());
+    if (GetParam() == AtStartUp::Absent) {
+        EXPECT_LT(PlayRound(speaker, milliseconds(2600), milliseconds(100)), CallLimit);
+        EXPECT_FALSE(speaker.HasDevice());
+        server = std::make_unique<PulseServer>(scratch_.path());
+        ASSERT_TRUE(server->ready());
+        const auto arrived = Clock::now();
+        EXPECT_TRUE(PlayUntil(speaker, true, milliseconds(10000))) << "sound never came";
+        // One attempt at once, then one every two seconds.
+        EXPECT_LT(Since(arrived), milliseconds(5000));
+    }
     ASSERT_TRUE(PlayUntil(speaker, true, milliseconds(10000)));
     EXPECT_TRUE(Sounds(speaker, "0.wav"));
 
+    speaker.PlayWave("1.wav");
+    std::this_thread::sleep_for(milliseconds(100));
     ASSERT_EQ(kill(server->serverPid(), SIGKILL), 0);
     server->Stop();
     EXPECT_TRUE(PlayUntil(speaker, false, milliseconds(5000))) << "the loss went unnoticed";
@@ -174,10 +195,17 @@ TEST_F(SoundServerTest, GoingAwayAndComingBack) {
     ASSERT_TRUE(server->ready());
     const auto back = Clock::now();
     EXPECT_TRUE(PlayUntil(speaker, true, milliseconds(10000))) << "sound did not come back";
-    // One attempt at once, then one every two seconds.
     EXPECT_LT(Since(back), milliseconds(5000));
     EXPECT_TRUE(Sounds(speaker, "3.wav"));
+    EXPECT_EQ(errors.Stop(), "") << "printed on stderr";
 }
+
+INSTANTIATE_TEST_SUITE_P(SoundServer, ServerLife,
+                         ::testing::Values(AtStartUp::Present, AtStartUp::Absent),
+                         [](const auto& info) {
+                             return info.param == AtStartUp::Present ? "PresentAtStartUp"
+                                                                     : "AbsentAtStartUp";
+                         });
 
 enum class Hang { BeforeOpening, WhilePlaying };
 

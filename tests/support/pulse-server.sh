@@ -117,6 +117,10 @@ fi
 
 touch "$dir/ready"
 
+# From now on a server that dies, as a test may make it, is reported in the
+# log, not on the standard error that the caller shares with this script.
+exec 2>>"$dir/server.log"
+
 # Until stopped, or until the server dies, or until whoever started this has
 # gone without stopping it (killed or crashed): nothing is left behind.
 while kill -0 "$server_pid" 2>/dev/null && kill -0 "$parent" 2>/dev/null; do

@@ -39,10 +39,14 @@ void PulseServer::Stop() {
 }
 
 void PulseServer::UseForThisProcess() const {
-    setenv("PULSE_SERVER", ("unix:" + (directory_ / "native").string()).c_str(), 1);
-    setenv("PULSE_COOKIE", (directory_ / "state" / "cookie").c_str(), 1);
-    setenv("PULSE_CLIENTCONFIG", (directory_ / "client.conf").c_str(), 1);
-    setenv("PIPEWIRE_REMOTE", (directory_ / "no-pipewire").c_str(), 1);
+    UseForThisProcess(directory_);
+}
+
+void PulseServer::UseForThisProcess(const std::filesystem::path& directory) {
+    setenv("PULSE_SERVER", ("unix:" + (directory / "native").string()).c_str(), 1);
+    setenv("PULSE_COOKIE", (directory / "state" / "cookie").c_str(), 1);
+    setenv("PULSE_CLIENTCONFIG", (directory / "client.conf").c_str(), 1);
+    setenv("PIPEWIRE_REMOTE", (directory / "no-pipewire").c_str(), 1);
     setenv("QUADRELLE_PULSE_MONITOR", Monitor, 1);
     unsetenv("PULSE_SINK");
     unsetenv("PULSE_SOURCE");

@@ -33,6 +33,9 @@ public:
     // Points this process, and what it starts from now on, at the server, and
     // keeps a desktop's PipeWire out of the way.
     void UseForThisProcess() const;
+    // The same for a server in `directory` that has not started yet, or has
+    // gone: the game then finds none where it looks.
+    static void UseForThisProcess(const std::filesystem::path& directory);
 
 private:
     std::filesystem::path directory_;

@@ -71,6 +71,32 @@ double DominantFrequency(SampleSpan samples, int rate, double low, double high, 
     return best;
 }
 
+double HighBandPeak(SampleSpan samples, int rate, double hz) {
+    constexpr std::size_t Taps = 255;
+    constexpr std::size_t Middle = Taps / 2;
+    if (samples.size() < Taps) return 0.0;
+    // A low-pass filter at `hz` under a Blackman window, taken from a pass-all.
+    std::vector<double> taps(Taps);
+    const double cutoff = hz / rate;
+    for (std::size_t i = 0; i < Taps; ++i) {
+        const double offset = static_cast<double>(i) - static_cast<double>(Middle);
+        const double sinc = offset == 0.0 ? 2.0 * cutoff
+                                          : std::sin(2.0 * std::numbers::pi * cutoff * offset) /
+                                                (std::numbers::pi * offset);
+        const double phase = 2.0 * std::numbers::pi * static_cast<double>(i) / (Taps - 1);
+        const double window = 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2.0 * phase);
+        taps[i] = -sinc * window;
+    }
+    taps[Middle] += 1.0;
+    double peak = 0.0;
+    for (std::size_t end = Taps; end <= samples.size(); ++end) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < Taps; ++i) sum += taps[i] * samples[end - Taps + i];
+        peak = std::fmax(peak, std::abs(sum) / FullScale);
+    }
+    return peak;
+}
+
 double RmsLevel(SampleSpan samples) {
     if (samples.empty()) return 0.0;
     double sum = 0.0;

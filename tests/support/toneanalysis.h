@@ -20,6 +20,14 @@ double ToneLevel(SampleSpan samples, int rate, double hz);
 // ToneLevel.
 double DominantFrequency(SampleSpan samples, int rate, double low, double high, double step = 1.0);
 
+// The loudest moment of what lies above `hz`: the peak of the samples through
+// a high-pass filter (a windowed sinc of 255 taps at 44.1 kHz, whose edge is
+// about 1 kHz wide and centred on `hz`; what lies below the edge is weakened
+// more than 5000-fold). A wave that jumps, as one cut off mid-swing does, is
+// heard as a click that spans every frequency; a smooth tone has nothing up
+// there.
+double HighBandPeak(SampleSpan samples, int rate, double hz);
+
 double RmsLevel(SampleSpan samples);
 double PeakLevel(SampleSpan samples);
 

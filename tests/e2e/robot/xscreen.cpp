@@ -84,6 +84,24 @@ std::optional<Window> XScreen::findWindow(const std::string& title) {
     return found;
 }
 
+int XScreen::openPopups() {
+    Window rootOut, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, root_, &rootOut, &parent, &children, &count)) return 0;
+    int popups = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        // A pop-up places itself, past any window manager.
+        if (XGetWindowAttributes(display_, children[i], &attributes) &&
+            attributes.map_state == IsViewable && attributes.override_redirect) {
+            ++popups;
+        }
+    }
+    if (children) XFree(children);
+    return popups;
+}
+
 std::optional<Rect> XScreen::geometry(Window window) {
     XErrorHandler previous = XSetErrorHandler(noteError);
     requestFailed = false;

@@ -25,6 +25,8 @@ public:
 
     // A mapped top-level window with this title.
     std::optional<Window> findWindow(const std::string& title);
+    // How many menus and other pop-ups are open on the screen.
+    int openPopups();
     // Where a window lies on the screen, in root coordinates; nothing once it is gone.
     std::optional<Rect> geometry(Window window);
     // What the screen shows in `area` (root coordinates), menus over the window included.
