@@ -38,8 +38,9 @@ constexpr int BufferFrames = 512;
 // Two channels take turns: a new cue starts on one while the cue it cuts off
 // fades out on the other.
 constexpr int CueChannels = 2;
-// When the channel of a cue cut off stops, rather than play out the rest in
-// silence: long after its fade, which the mixer's next period (12 ms) plays.
+// A cue cut off stops for good this long after its fade begins, rather than
+// play out its rest in silence: by then the mixer has long since played the
+// fade, in its next period of 12 ms.
 constexpr int CutStopMilliseconds = 100;
 
 constexpr auto RetryInterval = std::chrono::seconds(2);
