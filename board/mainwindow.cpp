@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QMenuBar>
 
 #include "board/arrangeboard.h"
@@ -117,6 +118,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::buildMenu(std::function<void()> quit) {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName("mnuFile");
+    connect(file, &QMenu::aboutToShow, this, [this] {
+        for (int i = 0; i < PanelCount; ++i) panelWidget(i)->releaseHeldButtons();
+    });
     newGame_ = file->addAction(tr("&New Game"));
     newGame_->setObjectName("mnuFileNew");
     connect(newGame_, &QAction::triggered, this, [this] { game_.NewGame(); });

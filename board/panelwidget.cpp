@@ -39,15 +39,36 @@ void PanelWidget::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), colour_);
 }
 
-void PanelWidget::mousePressEvent(QMouseEvent* event) {
+void PanelWidget::releaseHeldButtons() {
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (held_.testFlag(button)) emit released(index_, buttonCode(button));
+    }
+    held_ = {};
+}
+
+void PanelWidget::press(QMouseEvent* event) {
+    // A button held by our count that is up by the event's, or that goes down
+    // again, lost its release on the way.
+    const Qt::MouseButtons lost = held_ & (~event->buttons() | event->button());
+    held_ &= ~lost;
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (lost.testFlag(button)) emit released(index_, buttonCode(button));
+    }
+    held_ |= event->button();
     emit pressed(index_, buttonCode(event->button()));
+}
+
+void PanelWidget::mousePressEvent(QMouseEvent* event) {
+    press(event);
 }
 
 void PanelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    emit pressed(index_, buttonCode(event->button()));
+    press(event);
 }
 
 void PanelWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (!held_.testFlag(event->button())) return;
+    held_ &= ~event->button();
     emit released(index_, buttonCode(event->button()));
 }
 

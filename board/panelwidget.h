@@ -16,6 +16,10 @@ public:
     void setColour(QColor colour);
     QColor colour() const { return colour_; }
 
+    // Ends the presses whose release will not reach this panel, as when a
+    // menu opens while the button is down and takes the release itself.
+    void releaseHeldButtons();
+
 signals:
     void pressed(int index, int button);
     void released(int index, int button);
@@ -28,7 +32,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void press(QMouseEvent* event);
+
     const int index_;
+    Qt::MouseButtons held_;
     QColor colour_;
 };
 

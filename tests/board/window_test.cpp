@@ -1,6 +1,7 @@
 // The real window: real timers, real mouse events through the window system
 // layer, colours read back from what the window draws.
 #include <QAction>
+#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
@@ -168,6 +169,48 @@ private slots:
         QTest::mouseDClick(w.window.windowHandle(), Qt::LeftButton, {}, w.centreOf(1));
         QCOMPARE(doubleClicks, 1);
         QCOMPARE(presses.count(), 2);
+    }
+
+    void aReleaseTakenByTheMenuStillEndsThePress() {
+        // The button goes down on a panel, the File menu opens from the
+        // keyboard and takes the release: the press must still be checked
+        // before the next one.
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.sequence().size() == 2, 3000);
+        const int first = w.digit(1);
+        w.press(first);
+        QMenu* file = w.window.menuBar()->actions()[0]->menu();
+        QTest::keyClick(&w.window, Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(file->isVisible());
+        // Let go over the board, away from the menu's items.
+        const QPoint overBoard = file->mapFromGlobal(w.window.mapToGlobal(w.centreOf(3)));
+        QTest::mouseRelease(file->windowHandle(), Qt::LeftButton, {}, overBoard);
+        if (file->isVisible()) QTest::keyClick(file, Qt::Key_Escape);
+        QTRY_VERIFY(!file->isVisible());
+        QVERIFY(w.normal(first));
+        QCOMPARE(w.window.Timer1().interval(), 500);
+        QCOMPARE(w.labelText(), QString("Round: 1"));
+        QCOMPARE(QString::fromStdString(w.window.game().state().Entered), QString::number(first));
+    }
+
+    void aPressWhoseReleaseWasLostIsReleasedFirst() {
+        QWidget parent;
+        PanelWidget panel(2, &parent);
+        std::vector<std::pair<char, int>> events;  // 'p' or 'r', button
+        connect(&panel, &PanelWidget::pressed, [&](int, int b) { events.push_back({'p', b}); });
+        connect(&panel, &PanelWidget::released, [&](int, int b) { events.push_back({'r', b}); });
+        auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(1, 1), QPointF(1, 1), button, buttons, {});
+            QApplication::sendEvent(&panel, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);  // a stray one
+        const std::vector<std::pair<char, int>> want{
+            {'p', LeftButton}, {'r', LeftButton}, {'p', LeftButton}, {'r', LeftButton}};
+        QVERIFY(events == want);
     }
 
     void resizeRelaysTheBoard() {
