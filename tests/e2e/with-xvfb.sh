@@ -22,17 +22,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quadrelle-xvfb.XXXXXX") || exit 2
 server_pid=""
 command_pid=""
 
-stop_pid() {
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    kill -TERM "$pid" 2>/dev/null || return 0
-    for _ in $(seq 40); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/stop-pid.sh"
 
 cleanup() {
     stop_pid "$command_pid"
