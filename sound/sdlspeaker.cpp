@@ -38,10 +38,6 @@ constexpr int BufferFrames = 512;
 // Two channels take turns: a new cue starts on one while the cue it cuts off
 // fades out on the other.
 constexpr int CueChannels = 2;
-// A cue cut off stops for good this long after its fade begins, rather than
-// play out its rest in silence: by then the mixer has long since played the
-// fade, in its next period of 12 ms.
-constexpr int CutStopMilliseconds = 100;
 
 constexpr auto RetryInterval = std::chrono::seconds(2);
 // How long closing the game waits for the sound server to let go.
@@ -226,25 +222,23 @@ void SdlSpeaker::Device::ReadAhead() {
 }
 
 // The cue that sounds fades out on its channel while the new one starts at
-// once on the other.
+// once on the other. Each call into the mixer may wait while it fills a
+// buffer, so there are few: the cue cut off plays out its rest in silence, or
+// until its channel takes the next cue but one, which halts it. Only a cue
+// within the few milliseconds of a fade cuts that fade short.
 void SdlSpeaker::Device::Play(Mix_Chunk* chunk) {
-    const int next = (current + 1) % CueChannels;
-    // That channel has finished fading by now, or is idle, so that halting it
-    // is silent; only a third cue within the few milliseconds of a fade cuts
-    // that fade short. A fade may have been left on it when its cue ended on
-    // its own just as it was cut; it must not touch the new cue.
-    Mix_HaltChannel(next);
-    Mix_UnregisterAllEffects(next);
     if (Mix_Playing(current) != 0) {
         faded[current] = 0;
-        if (Mix_RegisterEffect(current, FadeCue, nullptr, &faded[current]) != 0) {
-            Mix_ExpireChannel(current, CutStopMilliseconds);
-        } else {
+        if (Mix_RegisterEffect(current, FadeCue, nullptr, &faded[current]) == 0) {
             Mix_HaltChannel(current);
+        } else if (Mix_Playing(current) == 0) {
+            // Its cue ended on its own just as it was cut: the fade would
+            // stay on the idle channel and silence the cue it takes next.
+            Mix_UnregisterAllEffects(current);
         }
     }
-    Mix_PlayChannel(next, chunk, 0);
-    current = next;
+    current = (current + 1) % CueChannels;
+    Mix_PlayChannel(current, chunk, 0);
 }
 
 SdlSpeaker::SdlSpeaker(std::vector<std::string> preload, std::filesystem::path folder)

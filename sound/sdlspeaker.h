@@ -14,8 +14,9 @@ namespace quadrelle {
 
 // Plays cue files by name from the current directory, one at a time: a new cue
 // starts at once and the one that sounds fades out within a few milliseconds,
-// so that the cut is not heard as a click. Each file is read once; one that
-// cannot be played is passed over in silence from then on.
+// so that the cut is not heard as a click. Each file is read once, and only
+// if it can be a cue (ReadCueFile); one that cannot be played is passed over
+// in silence from then on.
 //
 // The output device is opened by a thread of its own, so that neither start-up
 // nor a call to PlayWave ever waits on the sound server, which can be slow,

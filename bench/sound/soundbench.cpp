@@ -42,6 +42,13 @@ struct Figures {
         const std::size_t n = sorted.size();
         return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     }
+    // The value that all but one in a hundred stay at or below: on a busy
+    // machine the maximum is often a moment when the thread was not running.
+    double Percentile99() const {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[(sorted.size() - 1) * 99 / 100];
+    }
     double Max() const { return *std::max_element(values.begin(), values.end()); }
 };
 
@@ -75,6 +82,9 @@ struct Latencies {
     // From the call to the moment a recording client receives that sample:
     // later than the sound by the recorder's own buffering.
     Figures byRecorder;
+    // What those calls cost: a cue after the last has ended, as in playback,
+    // where nothing is cut off.
+    Figures cost;
 };
 
 // For LatencyTrials calls, each in silence.
@@ -89,18 +99,21 @@ std::optional<Latencies> Latency(SdlSpeaker& speaker, const std::string& cue) {
     MonitorRecorder recorder;
     if (!recorder.WaitUntilRunning()) return std::nullopt;
     std::vector<Clock::time_point> calls;
+    std::vector<double> costs;
     for (int i = 0; i < LatencyTrials; ++i) {
         // Off the beat of the sink's periods, so the trials sample all of it.
         std::this_thread::sleep_for(milliseconds(200 + 7 * (i % 5)));
         calls.push_back(Clock::now());
         speaker.PlayWave(cue);
+        costs.push_back(Micro(Clock::now() - calls.back()));
         std::this_thread::sleep_for(milliseconds(500));
     }
     std::this_thread::sleep_for(milliseconds(200));
     const Recording recording = recorder.Stop();
 
     Latencies latencies{{"play-to-sound, by the sink's clock", "ms", {}},
-                        {"play-to-sound, as recorded (upper bound)", "ms", {}}};
+                        {"play-to-sound, as recorded (upper bound)", "ms", {}},
+                        {"PlayWave, decoded cue after silence", "us", costs}};
     for (const Clock::time_point call : calls) {
         // A little before the call, as the sink's clock may read early; the
         // cue before ended long before that.
@@ -114,8 +127,8 @@ std::optional<Latencies> Latency(SdlSpeaker& speaker, const std::string& cue) {
 }
 
 void Print(const Figures& f) {
-    std::printf("%-42s %-4s %10.1f %10.1f %6zu\n", f.what.c_str(), f.unit.c_str(), f.Median(),
-                f.Max(), f.values.size());
+    std::printf("%-42s %-4s %10.1f %10.1f %10.1f %6zu\n", f.what.c_str(), f.unit.c_str(),
+                f.Median(), f.Percentile99(), f.Max(), f.values.size());
 }
 
 }  // namespace
@@ -175,6 +188,7 @@ int main() {
         std::fprintf(stderr, "quadrelle_sound_bench: a cue was not heard\n");
         return 1;
     }
+    table.push_back(latency->cost);
     table.push_back(latency->bySink);
     table.push_back(latency->byRecorder);
 
@@ -182,12 +196,12 @@ int main() {
     speaker.reset();
     table.push_back({"SdlSpeaker destruction", "ms", {Milli(Clock::now() - start)}});
 
-    std::printf("%-42s %-4s %10s %10s %6s\n", "figure", "unit", "median", "max", "n");
+    std::printf("%-42s %-4s %10s %10s %10s %6s\n", "figure", "unit", "median", "99%", "max", "n");
     for (const Figures& figures : table) Print(figures);
     std::printf(
-        "summary: PlayWave %.1f us median, %.1f us max (first of each cue %.1f us max); "
-        "play-to-sound %.1f ms median, %.1f ms max (PulseAudio null sink)\n",
-        cached.Median(), cached.Max(), first.Max(), latency->bySink.Median(),
+        "summary: PlayWave %.1f us median, %.1f us 99%%, %.1f us max (first of each cue %.1f us "
+        "max); play-to-sound %.1f ms median, %.1f ms max (PulseAudio null sink)\n",
+        cached.Median(), cached.Percentile99(), cached.Max(), first.Max(), latency->bySink.Median(),
         latency->bySink.Max());
     return 0;
 }
