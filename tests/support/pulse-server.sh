@@ -28,18 +28,7 @@ keepalive_pid=""
 probe_pid=""
 nap_pid=""
 
-stop_pid() {
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    kill -TERM "$pid" 2>/dev/null
-    kill -CONT "$pid" 2>/dev/null
-    for _ in $(seq 40); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
+. "$(dirname "${BASH_SOURCE[0]}")/stop-pid.sh"
 
 stop_all() {
     stop_pid "$nap_pid"

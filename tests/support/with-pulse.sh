@@ -34,17 +34,7 @@ chmod 0700 "$work"
 server_pid=""
 command_pid=""
 
-stop_pid() {
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    kill -TERM "$pid" 2>/dev/null
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
+. "$(dirname "${BASH_SOURCE[0]}")/stop-pid.sh"
 
 cleanup() {
     stop_pid "$command_pid"
