@@ -25,8 +25,8 @@ void IntervalTimer::setInterval(int milliseconds) {
     interval_ = std::max(milliseconds, 0);
     // Setting the time, to zero or not, also forgets every expiry not yet read.
     const timespec every{interval_ / 1000, static_cast<long>(interval_ % 1000) * 1'000'000};
-    const itimerspec spec{every, every};
-    timerfd_settime(fd_, 0, &spec, nullptr);
+    const itimerspec setting{every, every};
+    timerfd_settime(fd_, 0, &setting, nullptr);
 }
 
 void IntervalTimer::tick() {
