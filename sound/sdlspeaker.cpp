@@ -32,10 +32,9 @@ using Clock = std::chrono::steady_clock;
 // server spreads the one channel over the speakers.
 constexpr int Rate = 44100;
 constexpr int Channels = 1;
-// 256 frames are 6 ms at 44.1 kHz: the tone starts with the light, and the
-// mixer still has a few wake-ups to spare on a busy desktop before the output
-// runs dry and crackles.
-constexpr int BufferFrames = 256;
+// 512 frames are 12 ms at 44.1 kHz: the tone starts with the light, with room
+// to spare on a busy desktop before the output runs dry and crackles.
+constexpr int BufferFrames = 512;
 // Two channels take turns: a new cue starts on one while the cue it cuts off
 // fades out on the other.
 constexpr int CueChannels = 2;
