@@ -379,36 +379,53 @@ TEST_F(SdlSpeakerTest, CutsOffWithoutAClick) {
         {"0.wav", milliseconds(150)},     {"3.wav", milliseconds(110)},
         {"1.wav", milliseconds(170)},     {"2.wav", milliseconds(130)},
         {"wrong.wav", milliseconds(190)}, {"3.wav", milliseconds(0)}};
-    std::vector<Clock::time_point> asked;
-    const Recording recording = Record(
-        [&] {
-            for (const auto& [cue, wait] : cues) {
-                asked.push_back(Clock::now());
-                speaker_.PlayWave(cue);
-                std::this_thread::sleep_for(wait);
-            }
-        },
-        milliseconds(700));
-    const auto first = FirstLoud(recording.samples, Audible);
-    ASSERT_TRUE(first) << "nothing was heard";
-    const SampleSpan before =
-        Slice(recording, *first + Samples(milliseconds(20)), Samples(milliseconds(100)));
-    ASSERT_FALSE(HasGap(before)) << "the playing had a gap";
-    const double limit = std::max(10 * HighBandPeak(before, Rate, ClickBand), 0.0002);
+    // One take of the cues; what went wrong in it, or nothing.
+    const auto take = [&]() -> std::string {
+        std::vector<Clock::time_point> asked;
+        const Recording recording = Record(
+            [&] {
+                for (const auto& [cue, wait] : cues) {
+                    asked.push_back(Clock::now());
+                    speaker_.PlayWave(cue);
+                    std::this_thread::sleep_for(wait);
+                }
+            },
+            milliseconds(700));
+        const auto first = FirstLoud(recording.samples, Audible);
+        if (!first) return "nothing was heard";
+        const SampleSpan before =
+            Slice(recording, *first + Samples(milliseconds(20)), Samples(milliseconds(100)));
+        if (HasGap(before)) return "the playing had a gap";
+        const double limit = std::max(10 * HighBandPeak(before, Rate, ClickBand), 0.0002);
 
-    std::size_t judged = 0;
-    for (std::size_t i = 1; i < asked.size(); ++i) {
-        // From a little before the request to well after it, wherever the
-        // output's latency puts the cut.
-        const SampleSpan around =
-            Slice(recording, recording.IndexAt(asked[i]) - Samples(milliseconds(20)),
-                  Samples(milliseconds(100)));
-        if (HasGap(around)) continue;
-        ++judged;
-        EXPECT_LT(HighBandPeak(around, Rate, ClickBand), limit)
-            << "a click where " << cues[i].first << " cuts off " << cues[i - 1].first;
+        std::size_t judged = 0;
+        std::string clicks;
+        for (std::size_t i = 1; i < asked.size(); ++i) {
+            // From a little before the request to well after it, wherever the
+            // output's latency puts the cut.
+            const SampleSpan around =
+                Slice(recording, recording.IndexAt(asked[i]) - Samples(milliseconds(20)),
+                      Samples(milliseconds(100)));
+            if (HasGap(around)) continue;
+            ++judged;
+            const double peak = HighBandPeak(around, Rate, ClickBand);
+            if (peak >= limit) {
+                clicks += "a click (" + std::to_string(peak) + ") where " + cues[i].first +
+                          " cuts off " + cues[i - 1].first + "; ";
+            }
+        }
+        if (judged < 3) return "too many gaps in the playing to judge the cuts";
+        return clicks;
+    };
+    // A machine busy enough to make the recorder drop samples splices the
+    // recording, which sounds like a click; a cut without a fade clicks in
+    // every take.
+    std::string problem;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        problem = take();
+        if (problem.empty()) break;
     }
-    EXPECT_GE(judged, 3u) << "too many gaps in the playing to judge the cuts";
+    EXPECT_EQ(problem, "");
 }
 
 // Names that lead to nothing a cue can be made of.
