@@ -9,7 +9,7 @@ int panelOf(char digit) {
 }
 
 std::string cueFor(int panel) {
-    return std::to_string(panel) + ".wav";
+    return std::string(CueNames[panel]);
 }
 
 }  // namespace

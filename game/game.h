@@ -23,11 +23,11 @@ inline constexpr int FlashTick = 10;
 inline constexpr int FlashTicks = 15;
 inline constexpr int RestartDelay = 500;
 
-inline const std::string WrongCue = "wrong.wav";
-// Every cue the rules play: each panel's, named by its digit, and the wrong
-// press's.
+// Every cue the rules play: panel i's, named by its digit, is CueNames[i]; the
+// wrong press's comes last.
 inline constexpr std::array<std::string_view, PanelCount + 1> CueNames{"0.wav", "1.wav", "2.wav",
                                                                        "3.wav", "wrong.wav"};
+inline const std::string WrongCue{CueNames[PanelCount]};
 
 struct GameState {
     // One digit character 0 to 3 per element; the last one is drawn at the end
