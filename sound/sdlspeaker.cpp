@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -40,15 +41,26 @@ constexpr int BufferFrames = 512;
 constexpr int CueChannels = 2;
 
 constexpr auto RetryInterval = std::chrono::seconds(2);
+// A second after the last cue began, once it has ended, the device is
+// closed: a silent stream would keep the sound server, and the sound card,
+// busy for nothing while the player thinks. It opens again, in a few
+// milliseconds, for the next cue, which then starts sooner than it would
+// behind a queue of silence.
+constexpr auto QuietSpell = std::chrono::seconds(1);
+// A cue that could not start within this long of the call no longer goes
+// with its light, and is left out.
+constexpr auto StaleAfter = std::chrono::milliseconds(100);
+// The cues a held-up device thread keeps for when it can play them.
+constexpr std::size_t MaxWaiting = 4;
 // How long closing the game waits for the sound server to let go.
 constexpr auto CloseWait = std::chrono::seconds(1);
 
 // SDL's audio state belongs to the whole process: one device thread at a time
-// may use it, from its first SDL call to its last. PlayWave uses the mixer
-// only while that thread has it open.
+// may use it, from its first SDL call to its last.
 std::mutex sdlAudio;
 
-enum class Phase { Closed, Opening, Open };
+// Resting: closed after a quiet spell, to open again at the next cue.
+enum class Phase { Closed, Open, Resting };
 
 #if QUADRELLE_HAVE_ALSA
 // ALSA reports every failed lookup of a card on stderr; with no card at all
@@ -101,25 +113,23 @@ void PrepareSdl() {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sound cues");
 }
 
-bool OpenMixer() {
+bool InitSdl() {
     ChooseDrivers();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // Only a lost device is of interest; the rest would pile up unread.
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    return true;
+}
+
+bool OpenMixer() {
     // No format changes allowed: SDL converts if it must, so cues decoded
     // for one device stay right for the next.
     if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, Channels, BufferFrames, nullptr, 0) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(CueChannels);
     SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
     return true;
-}
-
-void CloseMixer() {
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // SDL tells of an output device that stopped working, as when the sound
@@ -161,28 +171,42 @@ struct SdlSpeaker::Device {
     Device(std::vector<std::string> names, std::filesystem::path from)
         : preload(std::move(names)), folder(std::move(from)) {}
 
+    // A cue asked for, and when.
+    struct Request {
+        std::string name;
+        Clock::time_point asked;
+    };
+
     std::mutex mutex;
     std::condition_variable wake;
-    // Written under the mutex; read without it by PlayWave. The mixer is the
-    // caller's to use while Open and the device thread's otherwise.
-    std::atomic<Phase> phase{Phase::Opening};
+    // Under the mutex: what PlayWave asks of the device thread.
+    std::deque<Request> requests;
     bool quit = false;
     bool finished = false;
+    // Written by the device thread alone.
+    std::atomic<Phase> phase{Phase::Closed};
+
+    // The rest is the device thread's alone.
     // The cues to read ahead once the device is open, and where they lie.
     const std::vector<std::string> preload;
     const std::filesystem::path folder;
-    // Decoded cues by file name, null for a file that cannot be played. Like
-    // the mixer, they are the caller's while Open and the device thread's
-    // otherwise: the device thread reads ahead into them before it lets the
-    // caller have the mixer, and frees them once the mixer is closed.
+    // Decoded cues by file name, null for a file that cannot be played. They
+    // outlive the device, which always has the same format.
     std::unordered_map<std::string, Mix_Chunk*> chunks;
     // Per channel, the frames of its fade gone by: the mixer's, while a fade
     // is on the channel.
     std::array<int, CueChannels> faded{};
     // The channel of the latest cue.
     int current = 0;
+    bool sdlUp = false;
+    Clock::time_point lastOpened{};
+    Clock::time_point quietSince{};
 
     void Run();
+    void Serve(const Request& request);
+    void Open();
+    void Close();
+    void Rest();
     void ReadAhead();
     void Play(Mix_Chunk* chunk);
 };
@@ -190,20 +214,29 @@ struct SdlSpeaker::Device {
 void SdlSpeaker::Device::Run() {
     const std::lock_guard sdl(sdlAudio);
     PrepareSdl();
-    bool mixerOpen = false;
+    Open();
     std::unique_lock lock(mutex);
     for (;;) {
-        wake.wait(lock, [this] { return quit || phase == Phase::Opening; });
+        const auto asked = [this] { return quit || !requests.empty(); };
+        if (phase == Phase::Open) {
+            if (!wake.wait_until(lock, quietSince + QuietSpell, asked)) {
+                lock.unlock();
+                Rest();
+                lock.lock();
+                continue;
+            }
+        } else {
+            wake.wait(lock, asked);
+        }
         if (quit) break;
+        const Request request = std::move(requests.front());
+        requests.pop_front();
         lock.unlock();
-        if (mixerOpen) CloseMixer();
-        mixerOpen = OpenMixer();
-        if (mixerOpen) ReadAhead();
+        Serve(request);
         lock.lock();
-        phase = mixerOpen ? Phase::Open : Phase::Closed;
     }
     lock.unlock();
-    if (mixerOpen) CloseMixer();
+    Close();
     for (const auto& [name, chunk] : chunks) Mix_FreeChunk(chunk);
     chunks.clear();
     // SDL keeps its error text per thread, and frees it only for its own.
@@ -211,6 +244,58 @@ void SdlSpeaker::Device::Run() {
     lock.lock();
     finished = true;
     wake.notify_all();
+}
+
+// Opens the device for a cue if it is closed: at once after a quiet spell,
+// at most once every RetryInterval after a failure or a loss. A cue that
+// waited too long for that is not played.
+void SdlSpeaker::Device::Serve(const Request& request) {
+    if (phase == Phase::Open && MixerLost()) Close();
+    if (phase == Phase::Resting ||
+        (phase == Phase::Closed && Clock::now() - lastOpened >= RetryInterval)) {
+        Open();
+    }
+    if (phase != Phase::Open) return;
+    quietSince = Clock::now();
+    if (quietSince - request.asked > StaleAfter) return;
+    auto found = chunks.find(request.name);
+    if (found == chunks.end()) found = chunks.emplace(request.name, LoadCue(request.name)).first;
+    if (found->second != nullptr) Play(found->second);
+}
+
+// A device that fails to open takes SDL's audio down with it: the sound
+// server it knew may be gone, and the next try starts afresh.
+void SdlSpeaker::Device::Open() {
+    lastOpened = Clock::now();
+    if (!sdlUp) sdlUp = InitSdl();
+    if (sdlUp && OpenMixer()) {
+        ReadAhead();
+        quietSince = Clock::now();
+        phase = Phase::Open;
+        return;
+    }
+    phase = Phase::Closed;
+    Close();
+}
+
+// Lets go of the device and of SDL's audio, which starts afresh next time,
+// as after the sound server went away.
+void SdlSpeaker::Device::Close() {
+    if (phase == Phase::Open) Mix_CloseAudio();
+    if (sdlUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlUp = false;
+    phase = Phase::Closed;
+}
+
+// An open device costs a wake-up every few milliseconds even in silence, so
+// after a quiet spell it is closed, to open again for the next cue.
+void SdlSpeaker::Device::Rest() {
+    if (Mix_Playing(-1) != 0) {
+        quietSince = Clock::now();
+        return;
+    }
+    Mix_CloseAudio();
+    phase = Phase::Resting;
 }
 
 // A cue already read, when the device opens again, is not read again; one
@@ -222,10 +307,9 @@ void SdlSpeaker::Device::ReadAhead() {
 }
 
 // The cue that sounds fades out on its channel while the new one starts at
-// once on the other. Each call into the mixer may wait while it fills a
-// buffer, so there are few: the cue cut off plays out its rest in silence, or
-// until its channel takes the next cue but one, which halts it. Only a cue
-// within the few milliseconds of a fade cuts that fade short.
+// once on the other. The cue cut off plays out its rest in silence, or until
+// its channel takes the next cue but one, which halts it. Only a cue within
+// the few milliseconds of a fade cuts that fade short.
 void SdlSpeaker::Device::Play(Mix_Chunk* chunk) {
     if (Mix_Playing(current) != 0) {
         faded[current] = 0;
@@ -241,8 +325,7 @@ void SdlSpeaker::Device::Play(Mix_Chunk* chunk) {
     Mix_PlayChannel(current, chunk, 0);
 }
 
-SdlSpeaker::SdlSpeaker(std::vector<std::string> preload, std::filesystem::path folder)
-    : lastAsked_(Clock::now()) {
+SdlSpeaker::SdlSpeaker(std::vector<std::string> preload, std::filesystem::path folder) {
     if (folder.empty()) {
         std::error_code error;
         folder = std::filesystem::current_path(error);
@@ -269,40 +352,21 @@ SdlSpeaker::~SdlSpeaker() {
     }
 }
 
+// Only hands the cue to the device thread: the mixer may keep a caller
+// waiting while it fills a buffer, and opening the device may take long.
 void SdlSpeaker::PlayWave(const std::string& name) {
     if (name.empty()) return;
-    if (device_->phase.load(std::memory_order_acquire) != Phase::Open) {
-        AskForDevice();
-        return;
+    {
+        const std::lock_guard lock(device_->mutex);
+        // A thread held up by a hung server keeps only the latest few.
+        if (device_->requests.size() >= MaxWaiting) device_->requests.pop_front();
+        device_->requests.push_back({name, Clock::now()});
     }
-    if (MixerLost()) {
-        {
-            const std::lock_guard lock(device_->mutex);
-            device_->phase = Phase::Closed;
-        }
-        AskForDevice();
-        return;
-    }
-    auto& chunks = device_->chunks;
-    auto found = chunks.find(name);
-    if (found == chunks.end()) found = chunks.emplace(name, LoadCue(name)).first;
-    if (found->second != nullptr) device_->Play(found->second);
+    device_->wake.notify_one();
 }
 
 bool SdlSpeaker::HasDevice() const {
     return device_->phase.load(std::memory_order_acquire) == Phase::Open;
-}
-
-// Asks the device thread to open the device again, unless it is at it or
-// was asked less than RetryInterval ago.
-void SdlSpeaker::AskForDevice() {
-    const auto now = Clock::now();
-    if (now - lastAsked_ < RetryInterval) return;
-    const std::lock_guard lock(device_->mutex);
-    if (device_->phase != Phase::Closed) return;
-    device_->phase = Phase::Opening;
-    lastAsked_ = now;
-    device_->wake.notify_all();
 }
 
 }  // namespace quadrelle

@@ -1,7 +1,6 @@
 // The game's sound output: cue files played through SDL2_mixer.
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,18 +17,20 @@ namespace quadrelle {
 // if it can be a cue (ReadCueFile); one that cannot be played is passed over
 // in silence from then on.
 //
-// The output device is opened by a thread of its own, so that neither start-up
-// nor a call to PlayWave ever waits on the sound server, which can be slow,
-// absent or hung. The same thread then reads the cue files it was given to
-// read ahead, so that playing them costs PlayWave no reading and no decoding;
-// a name it was not given is read by the first PlayWave that asks for it.
-// Until the device is open and those files are read, cues are not heard. If
-// the server goes away the game plays on silently, and a later PlayWave (at
-// most one every two seconds) asks for the device again, so sound comes back
-// with the server.
+// A thread of its own does all the work: it opens the output device, reads
+// and decodes the cues and plays them, so that neither start-up nor a call to
+// PlayWave ever waits on the mixer or on the sound server, which can be slow,
+// absent or hung. PlayWave only hands the name over. The thread reads the cue
+// files it was given to read ahead as soon as the device opens; a name it was
+// not given is read when it is first asked for. Until the device is open and
+// those files are read, cues are not heard. A second after the last cue
+// the device is closed, so that a game waiting for its player costs nothing,
+// and it opens again for the next cue. If the server goes away the game plays
+// on silently, and a later cue (at most one every two seconds) has the device
+// asked for again, so sound comes back with the server.
 //
-// Call PlayWave from one thread. SDL's audio belongs to the whole process: a
-// second SdlSpeaker made while the first lives stays silent until it is gone.
+// SDL's audio belongs to the whole process: a second SdlSpeaker made while the
+// first lives stays silent until it is gone.
 class SdlSpeaker final : public Speaker {
 public:
     // The stream's name and icon as the desktop's volume mixer shows them.
@@ -47,18 +48,15 @@ public:
     void PlayWave(const std::string& name) override;
 
     // True while an output device is open and the files to read ahead are
-    // read, so that cues can be heard.
+    // read, so that cues can be heard at once; not while the device rests.
     bool HasDevice() const;
 
 private:
     struct Device;
 
-    void AskForDevice();
-
     // Shared with the device thread, which may outlive this object when the
     // sound server hangs as the game closes.
     std::shared_ptr<Device> device_;
-    std::chrono::steady_clock::time_point lastAsked_;
     std::thread thread_;
 };
 

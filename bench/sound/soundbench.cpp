@@ -29,6 +29,7 @@ using std::chrono::milliseconds;
 
 constexpr double Audible = 0.005;
 constexpr int LatencyTrials = 30;
+constexpr int RestedTrials = 5;
 const std::vector<std::string> Cues{"0.wav", "1.wav", "2.wav", "3.wav", "wrong.wav"};
 
 struct Figures {
@@ -87,8 +88,13 @@ struct Latencies {
     Figures cost;
 };
 
-// For LatencyTrials calls, each in silence.
-std::optional<Latencies> Latency(SdlSpeaker& speaker, const std::string& cue) {
+// For `trials` calls, each in silence: a short one, as in a playback, or one
+// long enough for the speaker to close its device, as when the game waits for
+// the player.
+enum class Silence { Short, Resting };
+
+std::optional<Latencies> Latency(SdlSpeaker& speaker, const std::string& cue, int trials,
+                                 Silence silence) {
     const auto wave = ReadWaveFile(cue);
     if (!wave) return std::nullopt;
     // The cue fades in: its first audible sample is a little way into it.
@@ -100,7 +106,13 @@ std::optional<Latencies> Latency(SdlSpeaker& speaker, const std::string& cue) {
     if (!recorder.WaitUntilRunning()) return std::nullopt;
     std::vector<Clock::time_point> calls;
     std::vector<double> costs;
-    for (int i = 0; i < LatencyTrials; ++i) {
+    for (int i = 0; i < trials; ++i) {
+        if (silence == Silence::Resting) {
+            const auto limit = Clock::now() + std::chrono::seconds(10);
+            while (speaker.HasDevice() && Clock::now() < limit) {
+                std::this_thread::sleep_for(milliseconds(10));
+            }
+        }
         // Off the beat of the sink's periods, so the trials sample all of it.
         std::this_thread::sleep_for(milliseconds(200 + 7 * (i % 5)));
         calls.push_back(Clock::now());
@@ -111,9 +123,10 @@ std::optional<Latencies> Latency(SdlSpeaker& speaker, const std::string& cue) {
     std::this_thread::sleep_for(milliseconds(200));
     const Recording recording = recorder.Stop();
 
-    Latencies latencies{{"play-to-sound, by the sink's clock", "ms", {}},
-                        {"play-to-sound, as recorded (upper bound)", "ms", {}},
-                        {"PlayWave, decoded cue after silence", "us", costs}};
+    const std::string after = silence == Silence::Resting ? " after a rest" : "";
+    Latencies latencies{{"play-to-sound" + after + ", by the sink's clock", "ms", {}},
+                        {"play-to-sound" + after + ", as recorded", "ms", {}},
+                        {"PlayWave, decoded cue after silence" + after, "us", costs}};
     for (const Clock::time_point call : calls) {
         // A little before the call, as the sink's clock may read early; the
         // cue before ended long before that.
@@ -127,7 +140,7 @@ std::optional<Latencies> Latency(SdlSpeaker& speaker, const std::string& cue) {
 }
 
 void Print(const Figures& f) {
-    std::printf("%-42s %-4s %10.1f %10.1f %10.1f %6zu\n", f.what.c_str(), f.unit.c_str(),
+    std::printf("%-52s %-4s %10.1f %10.1f %10.1f %6zu\n", f.what.c_str(), f.unit.c_str(),
                 f.Median(), f.Percentile99(), f.Max(), f.values.size());
 }
 
@@ -183,25 +196,29 @@ int main() {
         milliseconds(0)));
     std::this_thread::sleep_for(milliseconds(700));
 
-    const auto latency = Latency(*speaker, "2.wav");
-    if (!latency) {
+    const auto latency = Latency(*speaker, "2.wav", LatencyTrials, Silence::Short);
+    const auto rested = Latency(*speaker, "1.wav", RestedTrials, Silence::Resting);
+    if (!latency || !rested) {
         std::fprintf(stderr, "quadrelle_sound_bench: a cue was not heard\n");
         return 1;
     }
-    table.push_back(latency->cost);
-    table.push_back(latency->bySink);
-    table.push_back(latency->byRecorder);
+    for (const Latencies* l : {&*latency, &*rested}) {
+        table.push_back(l->cost);
+        table.push_back(l->bySink);
+        table.push_back(l->byRecorder);
+    }
 
     start = Clock::now();
     speaker.reset();
     table.push_back({"SdlSpeaker destruction", "ms", {Milli(Clock::now() - start)}});
 
-    std::printf("%-42s %-4s %10s %10s %10s %6s\n", "figure", "unit", "median", "99%", "max", "n");
+    std::printf("%-52s %-4s %10s %10s %10s %6s\n", "figure", "unit", "median", "99%", "max", "n");
     for (const Figures& figures : table) Print(figures);
     std::printf(
         "summary: PlayWave %.1f us median, %.1f us 99%%, %.1f us max (first of each cue %.1f us "
-        "max); play-to-sound %.1f ms median, %.1f ms max (PulseAudio null sink)\n",
+        "max); play-to-sound %.1f ms median, %.1f ms max, after a rest %.1f ms median "
+        "(PulseAudio null sink)\n",
         cached.Median(), cached.Percentile99(), cached.Max(), first.Max(), latency->bySink.Median(),
-        latency->bySink.Max());
+        latency->bySink.Max(), rested->bySink.Median());
     return 0;
 }

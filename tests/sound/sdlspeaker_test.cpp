@@ -477,7 +477,7 @@ private:
     std::optional<UnreadableFile> unreadable_;
 };
 
-class PassesOver : public SdlSpeakerTest, public ::testing::WithParamInterface<std::string> {};
+using PassesOver = ::testing::TestWithParam<std::string>;
 
 // A name that leads to nothing playable is silent and changes nothing: asked
 // for while a cue sounds, it leaves that cue to play on. Asked for again and
@@ -487,10 +487,14 @@ TEST_P(PassesOver, AFileThatCannotBePlayed) {
     const std::string bad = GetParam();
     const Obstacle obstacle(bad);
     if (!obstacle.unavailable.empty()) GTEST_SKIP() << obstacle.unavailable;
+    // Made after the obstacle, so that its thread, which reads the files, is
+    // as unable to read an unreadable one as this one is.
+    SdlSpeaker speaker;
+    ASSERT_TRUE(WaitForDevice(speaker)) << "no output device on the test's sound server";
     milliseconds slowest(0);
     const auto play = [&](const std::string& name) {
         const auto start = Clock::now();
-        speaker_.PlayWave(name);
+        speaker.PlayWave(name);
         slowest = std::max(slowest, std::chrono::duration_cast<milliseconds>(Clock::now() - start));
     };
     Clock::time_point cueAsked;
@@ -631,6 +635,8 @@ TEST_F(SdlSpeakerTest, ReadsEachFileOnce) {
         [&] {
             speaker_.PlayWave("kept.wav");
             speaker_.PlayWave("late.wav");
+            // The device thread reads them as it takes them in hand.
+            std::this_thread::sleep_for(milliseconds(100));
             CopyFile("0.wav", "kept.wav");
             CopyFile("3.wav", "late.wav");
             std::this_thread::sleep_for(milliseconds(600));
@@ -652,15 +658,14 @@ TEST_F(SdlSpeakerTest, ReadsEachFileOnce) {
     EXPECT_LT(LevelOf("0.wav", again), 0.01);
 }
 
-// The desktop's volume mixer lists the game by name and icon.
-TEST_F(SdlSpeakerTest, NamesItsStreamForTheVolumeMixer) {
+// The sound server's own account of the game's stream, empty if it has none;
+// `listing` gets all of its streams.
+std::string OurStream(std::string& listing) {
     std::unique_ptr<FILE, int (*)(FILE*)> pactl(popen("pactl list sink-inputs", "r"), pclose);
-    ASSERT_TRUE(pactl);
-    std::string listing;
+    if (!pactl) return {};
     char buffer[4096];
     while (const std::size_t got = fread(buffer, 1, sizeof buffer, pactl.get()))
         listing.append(buffer, got);
-
     // One block per stream, each opening with "Sink Input #".
     std::string ours;
     for (std::size_t at = listing.find("Sink Input #"); at != std::string::npos;) {
@@ -669,6 +674,47 @@ TEST_F(SdlSpeakerTest, NamesItsStreamForTheVolumeMixer) {
         if (block.find("application.name = \"Quadrelle\"") != std::string::npos) ours = block;
         at = next;
     }
+    return ours;
+}
+
+// A game waiting for its player has no stream open, which would keep the
+// sound server and the game's audio thread busy in silence; the next cue
+// opens it again and is heard at once, and whole.
+TEST_F(SdlSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
+    std::string listing;
+    ASSERT_FALSE(OurStream(listing).empty()) << "no stream while the device is open";
+    speaker_.PlayWave("0.wav");
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::this_thread::sleep_for(milliseconds(500));
+    while (speaker_.HasDevice() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    ASSERT_FALSE(speaker_.HasDevice()) << "the device stayed open in silence";
+    listing.clear();
+    EXPECT_EQ(OurStream(listing), "") << "the server still has the stream";
+
+    Clock::time_point asked;
+    const Recording recording = Record(
+        [&] {
+            asked = Clock::now();
+            speaker_.PlayWave("2.wav");
+        },
+        milliseconds(700));
+    EXPECT_TRUE(speaker_.HasDevice());
+    const std::size_t at = recording.IndexAt(asked);
+    const auto onset = FirstLoud(SampleSpan(recording.samples).subspan(at), Audible);
+    ASSERT_TRUE(onset) << "the cue after the quiet spell was not heard";
+    EXPECT_LT(*onset, LatencyAllowance) << "it began " << Seconds(*onset) * 1000 << " ms late";
+    EXPECT_TRUE(HoldsWhole(recording.samples, "2.wav"));
+    EXPECT_GT(LevelOf("2.wav", Slice(recording, at + *onset + Samples(milliseconds(50)),
+                                     Samples(milliseconds(200)))),
+              Present);
+}
+
+// The desktop's volume mixer lists the game by name and icon.
+TEST_F(SdlSpeakerTest, NamesItsStreamForTheVolumeMixer) {
+    std::string listing;
+    const std::string ours = OurStream(listing);
     ASSERT_FALSE(ours.empty()) << "no stream named Quadrelle in:\n" << listing;
     EXPECT_NE(ours.find("application.icon_name = \"io.github.quadrelle.Quadrelle\""),
               std::string::npos)

@@ -247,6 +247,40 @@ TEST_P(HungServer, DoesNotHoldUpTheGame) {
     EXPECT_TRUE(Sounds(next, "2.wav"));
 }
 
+// Cues asked for while the server hangs belong to lights long gone by the
+// time it answers: none of them is played then, but the next cue is.
+TEST_F(SoundServerTest, LeavesOutCuesThatWaitedForAHungServer) {
+    PulseServer server(scratch_.path());
+    ASSERT_TRUE(server.ready());
+    server.UseForThisProcess();
+    const pid_t pid = server.serverPid();
+    ASSERT_GT(pid, 0);
+    struct Thaw {
+        pid_t pid;
+        ~Thaw() { kill(pid, SIGCONT); }
+    } thaw{pid};
+
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    SdlSpeaker speaker(GameCues());
+    for (int i = 0; i < 8; ++i) {
+        speaker.PlayWave(std::to_string(i % 4) + ".wav");
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    EXPECT_FALSE(speaker.HasDevice());
+    kill(pid, SIGCONT);
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.WaitUntilRunning());
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (!speaker.HasDevice() && Clock::now() < limit) {
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    ASSERT_TRUE(speaker.HasDevice()) << "the device never opened once the server answered";
+    std::this_thread::sleep_for(milliseconds(600));
+    const Recording recording = recorder.Stop();
+    EXPECT_FALSE(FirstLoud(recording.samples, 0.005)) << "a cue of the hang was played late";
+    EXPECT_TRUE(Sounds(speaker, "2.wav"));
+}
+
 INSTANTIATE_TEST_SUITE_P(SoundServer, HungServer,
                          ::testing::Values(Hang::BeforeOpening, Hang::WhilePlaying),
                          [](const auto& info) {
