@@ -11,6 +11,8 @@
 
 namespace quadrelle {
 
+struct SpeakerDevice;
+
 // Plays cue files by name from the current directory, one at a time: a new cue
 // starts at once and the one that sounds fades out within a few milliseconds,
 // so that the cut is not heard as a click. Each file is read once, and only
@@ -29,6 +31,10 @@ namespace quadrelle {
 // on silently, and a later cue (at most one every two seconds) has the device
 // asked for again, so sound comes back with the server.
 //
+// The thread loads SDL, and the libraries it brings, from a module beside
+// the program (ModuleName), so the window does not wait for them; without
+// that module the game is silent.
+//
 // SDL's audio belongs to the whole process: a second SdlSpeaker made while the
 // first lives stays silent until it is gone.
 class SdlSpeaker final : public Speaker {
@@ -36,27 +42,36 @@ public:
     // The stream's name and icon as the desktop's volume mixer shows them.
     static constexpr const char* AppName = "Quadrelle";
     static constexpr const char* IconName = "io.github.quadrelle.Quadrelle";
+    // The module that holds the SDL side, beside the program.
+    static constexpr const char* ModuleName = "quadrelle-sdl.so";
+
+    // When the speaker's thread starts its work: at once, or at Begin (or at
+    // the first cue, if that comes sooner). A game starts it once its window
+    // is on the screen, so that loading SDL does not hold up the first frame.
+    enum class Start { Now, AtBegin };
 
     // Reads the cue files named in `preload` ahead, from `folder` (by default
     // the current directory as it is now); PlayWave(name) of one of them plays
     // what was read then.
-    explicit SdlSpeaker(std::vector<std::string> preload = {}, std::filesystem::path folder = {});
+    explicit SdlSpeaker(std::vector<std::string> preload = {}, std::filesystem::path folder = {},
+                        Start start = Start::Now);
     ~SdlSpeaker() override;
     SdlSpeaker(const SdlSpeaker&) = delete;
     SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
     void PlayWave(const std::string& name) override;
 
+    // Lets a speaker made to start AtBegin start; does nothing otherwise.
+    void Begin();
+
     // True while an output device is open and the files to read ahead are
     // read, so that cues can be heard at once; not while the device rests.
     bool HasDevice() const;
 
 private:
-    struct Device;
-
     // Shared with the device thread, which may outlive this object when the
     // sound server hangs as the game closes.
-    std::shared_ptr<Device> device_;
+    std::shared_ptr<SpeakerDevice> device_;
     std::thread thread_;
 };
 

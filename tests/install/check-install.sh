@@ -58,21 +58,24 @@ check_control() {
     grep -q 'pulseaudio | pipewire-pulse' <<<"$recommends" ||
         fail "Recommends '$recommends' names no sound server"
     grep -qw 'qt6-wayland' <<<"$recommends" || fail "Recommends '$recommends' lacks qt6-wayland"
-    # Every library the program links must come from a package it depends on,
-    # and Qt's platform plugins, which it loads at run time, too.
+    # Every library the program and its sound module link must come from a
+    # package it depends on, and Qt's platform plugins, which it loads at run
+    # time, too.
     grep -qw 'qt6-qpa-plugins' <<<"$depends" || fail "Depends '$depends' lacks qt6-qpa-plugins"
-    local names soname path pkg
+    local names soname path pkg elf
     names=$(sed -E 's/ *\([^)]*\)//g; s/ *\|[^,]*//g; s/ //g' <<<"$depends" | tr , '\n')
-    while read -r soname; do
-        path=$(ldd "$prefix/$program_dir/quadrelle" | awk -v so="$soname" '$1 == so { print $3 }')
-        pkg=$(package_of "$path")
-        if [ -z "$pkg" ]; then
-            fail "no package holds $soname ($path)"
-        elif ! grep -qx "$pkg" <<<"$names"; then
-            fail "the program links $soname of $pkg, which Depends '$depends' does not name"
-        fi
-    done < <(readelf -d "$prefix/$program_dir/quadrelle" |
-        sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
+    for elf in quadrelle quadrelle-sdl.so; do
+        while read -r soname; do
+            path=$(ldd "$prefix/$program_dir/$elf" | awk -v so="$soname" '$1 == so { print $3 }')
+            pkg=$(package_of "$path")
+            if [ -z "$pkg" ]; then
+                fail "no package holds $soname ($path)"
+            elif ! grep -qx "$pkg" <<<"$names"; then
+                fail "$elf links $soname of $pkg, which Depends '$depends' does not name"
+            fi
+        done < <(readelf -d "$prefix/$program_dir/$elf" |
+            sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
+    done
 }
 
 check_layout() {
@@ -90,6 +93,8 @@ check_layout() {
             fail "bin/quadrelle leads to $(realpath "$link"), not to $program_dir/quadrelle"
     fi
     [ -x "$prefix/$program_dir/quadrelle" ] || fail "$program_dir/quadrelle is not an executable"
+    file -b "$prefix/$program_dir/quadrelle-sdl.so" 2>/dev/null | grep -q 'shared object' ||
+        fail "the sound module $program_dir/quadrelle-sdl.so is not beside the program"
     local cue
     for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
         file -b "$prefix/$program_dir/$cue" 2>/dev/null | grep -q 'WAVE audio' ||
@@ -149,6 +154,8 @@ check_start() {
         for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
             [ -f "/proc/$game_pid/cwd/$cue" ] || fail "$cue is not in the program's current folder"
         done
+        grep -q " $home/quadrelle-sdl.so\$" "/proc/$game_pid/maps" ||
+            fail "the program did not load its sound module from its own folder"
     fi
     if kill -0 "$game_pid" 2>/dev/null; then
         kill -TERM "$game_pid"

@@ -651,7 +651,11 @@ TEST_F(SdlSpeakerTest, ReadsEachFileOnce) {
     fs::remove("late.wav");
     const std::size_t late = recording.IndexAt(lateAsked);
     const std::size_t kept = recording.IndexAt(keptAsked);
-    EXPECT_LT(PeakLevel(Slice(recording, late, kept - late)), Audible) << "late.wav stays unplayed";
+    // Up to a little before kept.wav is asked for: the recording's clock may
+    // place a cue's first samples that much early, as after a quiet spell.
+    const std::size_t beforeKept = kept - Samples(milliseconds(20));
+    EXPECT_LT(PeakLevel(Slice(recording, late, beforeKept - late)), Audible)
+        << "late.wav stays unplayed";
     const SampleSpan again =
         Slice(recording, kept + Samples(milliseconds(60)), Samples(milliseconds(200)));
     EXPECT_GT(LevelOf("2.wav", again), Present) << "kept.wav sounds as it was first read";

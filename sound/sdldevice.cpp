@@ -1,0 +1,394 @@
+// The SDL side of the speaker: the device thread's work, in a module of its
+// own (see speakerdevice.h).
+#include "sound/speakerdevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#if QUADRELLE_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "sound/cuefile.h"
+#include "sound/cutfade.h"
+#include "sound/sdlspeaker.h"
+
+namespace quadrelle {
+
+namespace {
+
+using Clock = SpeakerDevice::Clock;
+
+// The cue files' own format: they load without conversion, and the sound
+// server spreads the one channel over the speakers.
+constexpr int Rate = 44100;
+constexpr int Channels = 1;
+// 512 frames are 12 ms at 44.1 kHz: the tone starts with the light, with room
+// to spare on a busy desktop before the output runs dry and crackles.
+constexpr int BufferFrames = 512;
+// Two channels take turns: a new cue starts on one while the cue it cuts off
+// fades out on the other.
+constexpr int CueChannels = 2;
+
+constexpr auto RetryInterval = std::chrono::seconds(2);
+// A second after the last cue began, once it has ended, the device is
+// closed: a silent stream would keep the sound server, and the sound card,
+// busy for nothing while the player thinks. It opens again, in a few
+// milliseconds, for the next cue, which then starts sooner than it would
+// behind a queue of silence.
+constexpr auto QuietSpell = std::chrono::seconds(1);
+// A cue that could not start within this long of the call no longer goes
+// with its light, and is left out.
+constexpr auto StaleAfter = std::chrono::milliseconds(100);
+
+// SDL's audio state belongs to the whole process: one device thread at a time
+// may use it, from its first SDL call to its last.
+std::mutex sdlAudio;
+
+using Phase = SpeakerDevice::Phase;
+using Request = SpeakerDevice::Request;
+
+#if QUADRELLE_HAVE_ALSA
+// ALSA reports every failed lookup of a card on stderr; with no card at all
+// that is a screenful for a game that shows no messages.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// PipeWire goes first where its daemon listens; elsewhere trying it costs time
+// and prints warnings.
+bool PipeWireListens() {
+    namespace fs = std::filesystem;
+    const char* remote = std::getenv("PIPEWIRE_REMOTE");
+    fs::path socket = (remote != nullptr && *remote != '\0') ? remote : "pipewire-0";
+    if (socket.is_relative()) {
+        const char* dir = std::getenv("PIPEWIRE_RUNTIME_DIR");
+        if (dir == nullptr || *dir == '\0') dir = std::getenv("XDG_RUNTIME_DIR");
+        if (dir == nullptr || *dir == '\0') return false;
+        socket = fs::path(dir) / socket;
+    }
+    std::error_code error;
+    return fs::is_socket(socket, error);
+}
+
+// The desktop's sound servers first, then plain ALSA. A driver the player
+// chose with SDL_AUDIODRIVER wins over this.
+void ChooseDrivers() {
+    if (std::getenv("SDL_AUDIODRIVER") != nullptr) return;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER,
+                PipeWireListens() ? "pipewire,pulseaudio,alsa" : "pulseaudio,alsa");
+}
+
+void PrepareSdl() {
+#if QUADRELLE_HAVE_ALSA
+    snd_lib_error_set_handler(IgnoreAlsaError);
+#endif
+    // SDL would otherwise take over Ctrl+C and the window manager's TERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, SdlSpeaker::AppName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, SdlSpeaker::AppName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sound cues");
+}
+
+bool InitSdl() {
+    ChooseDrivers();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // Only a lost device is of interest; the rest would pile up unread.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    return true;
+}
+
+bool OpenMixer() {
+    // No format changes allowed: SDL converts if it must, so cues decoded
+    // for one device stay right for the next.
+    if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, Channels, BufferFrames, nullptr, 0) != 0) {
+        return false;
+    }
+    Mix_AllocateChannels(CueChannels);
+    SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
+    return true;
+}
+
+// SDL tells of an output device that stopped working, as when the sound
+// server quits, by an event.
+bool MixerLost() {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEREMOVED, SDL_AUDIODEVICEREMOVED) >
+           0) {
+        if (event.adevice.iscapture == 0) return true;
+    }
+    return false;
+}
+
+// Decodes a cue file for the open mixer; null if it cannot be played.
+Mix_Chunk* LoadCue(const std::filesystem::path& path) {
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadCueFile(path);
+    if (!bytes) return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (source == nullptr) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+    if (chunk != nullptr && chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        return nullptr;
+    }
+    return chunk;
+}
+
+// The mixer's effect on a cue that is cut off. The device's format is the
+// one asked for, since it may not change.
+void SDLCALL FadeCue(int, void* stream, int length, void* done) {
+    const std::span samples(static_cast<std::int16_t*>(stream),
+                            static_cast<std::size_t>(length) / sizeof(std::int16_t));
+    FadeOut(samples, Channels, *static_cast<int*>(done));
+}
+
+// The SDL side of the speaker. Two threads share the work. The device
+// thread opens and closes the device and reads the cue files; the mixer's
+// own thread, in TakeCues, starts the cues asked for as it fills each
+// buffer, so that a cue while the device is open wakes no thread: it starts
+// with the next buffer, as it would had the caller started it there.
+class SdlDevice {
+public:
+    explicit SdlDevice(SpeakerDevice& shared) : shared_(shared) {}
+    void Run();
+
+private:
+    static void SDLCALL Mix(void* self, Uint8*, int);
+    void TakeCues();
+    void CheckOnDevice();
+    void OpenFor(std::unique_lock<std::mutex>& lock);
+    void Read(std::unique_lock<std::mutex>& lock);
+    void Open();
+    void Close();
+    void ReadAhead();
+    void Play(Mix_Chunk* chunk);
+    void SetPhase(Phase phase);
+
+    SpeakerDevice& shared_;
+
+    // The device thread's alone.
+    bool sdlUp_ = false;
+    Clock::time_point lastOpened_{};
+
+    // Under the shared mutex.
+    // When the latest cue began, or the device opened.
+    Clock::time_point quietSince_{};
+    // A cue file for the device thread to read, and those it has read.
+    std::string toRead_;
+    std::vector<std::pair<std::string, Mix_Chunk*>> read_;
+
+    // The mixer thread's while the device is open, the device thread's
+    // otherwise.
+    // Decoded cues by file name, null for a file that cannot be played. They
+    // outlive the device, which always has the same format.
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    // Per channel, the frames of its fade gone by: the mixer's, while a fade
+    // is on the channel.
+    std::array<int, CueChannels> faded_{};
+    // The channel of the latest cue.
+    int current_ = 0;
+};
+
+void SdlDevice::Run() {
+    const std::lock_guard sdl(sdlAudio);
+    PrepareSdl();
+    Open();
+    std::unique_lock lock(shared_.mutex);
+    const auto called = [this] {
+        return shared_.quit || !toRead_.empty() ||
+               (shared_.phase != Phase::Open && !shared_.requests.empty());
+    };
+    for (;;) {
+        if (shared_.phase == Phase::Open) {
+            if (!shared_.wake.wait_until(lock, quietSince_ + QuietSpell, called)) {
+                lock.unlock();
+                CheckOnDevice();
+                lock.lock();
+                continue;
+            }
+        } else {
+            shared_.wake.wait(lock, called);
+        }
+        if (shared_.quit) break;
+        if (!toRead_.empty()) {
+            Read(lock);
+        } else {
+            OpenFor(lock);
+        }
+    }
+    lock.unlock();
+    Close();
+    for (const auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    chunks_.clear();
+    // SDL keeps its error text per thread, and frees it only for its own.
+    SDL_TLSCleanup();
+    shared_.Finish();
+}
+
+// The mixer calls this first as it fills each buffer, with its lock held;
+// the buffer is silent until the cues are mixed into it after.
+void SDLCALL SdlDevice::Mix(void* self, Uint8*, int) {
+    static_cast<SdlDevice*>(self)->TakeCues();
+}
+
+// Starts the cues asked for since the last buffer, in order; a cue that
+// waited too long, behind a hung server, is left out. It never waits: while
+// PlayWave holds the requests, the cues wait for the next buffer. A file not
+// yet read is left to the device thread, and its cue and those after it wait
+// for it.
+void SdlDevice::TakeCues() {
+    const std::unique_lock lock(shared_.mutex, std::try_to_lock);
+    if (!lock) return;
+    for (auto& [name, chunk] : read_) chunks_.emplace(std::move(name), chunk);
+    read_.clear();
+    const auto now = Clock::now();
+    auto& requests = shared_.requests;
+    while (!requests.empty()) {
+        const Request& request = requests.front();
+        if (now - request.asked > StaleAfter) {
+            requests.pop_front();
+            continue;
+        }
+        const auto found = chunks_.find(request.name);
+        if (found == chunks_.end()) {
+            if (toRead_ != request.name) {
+                toRead_ = request.name;
+                shared_.wake.notify_all();
+            }
+            return;
+        }
+        requests.pop_front();
+        quietSince_ = now;
+        if (found->second != nullptr) Play(found->second);
+    }
+}
+
+// After a quiet spell with the device open. A device that is lost is closed,
+// to be asked for again by the next cue. One that is quiet rests. One whose
+// cues wait, as behind a hung server, keeps only those that are fresh.
+void SdlDevice::CheckOnDevice() {
+    if (MixerLost()) {
+        Close();
+        return;
+    }
+    {
+        const std::lock_guard lock(shared_.mutex);
+        auto& requests = shared_.requests;
+        const auto now = Clock::now();
+        while (!requests.empty() && now - requests.front().asked > StaleAfter) {
+            requests.pop_front();
+        }
+        quietSince_ = now;
+        if (!requests.empty()) return;
+    }
+    if (Mix_Playing(-1) != 0) return;
+    // A silent stream would keep the sound server, and the sound card, busy
+    // for nothing while the player thinks.
+    Mix_CloseAudio();
+    SetPhase(Phase::Resting);
+}
+
+// A cue came while the device is closed: it opens at once after a rest, and
+// at most once every RetryInterval after a failure or a loss. The cues wait
+// for the mixer; those that cannot be played now are left out.
+void SdlDevice::OpenFor(std::unique_lock<std::mutex>& lock) {
+    if (shared_.phase == Phase::Resting || Clock::now() - lastOpened_ >= RetryInterval) {
+        lock.unlock();
+        Open();
+        lock.lock();
+    }
+    if (shared_.phase != Phase::Open) shared_.requests.clear();
+}
+
+// Reads the cue file the mixer asked for, outside every lock, and hands it
+// over for the mixer to take in at its next buffer.
+void SdlDevice::Read(std::unique_lock<std::mutex>& lock) {
+    std::string name = toRead_;
+    lock.unlock();
+    Mix_Chunk* chunk = LoadCue(name);
+    lock.lock();
+    read_.emplace_back(std::move(name), chunk);
+    toRead_.clear();
+}
+
+// A device that fails to open takes SDL's audio down with it: the sound
+// server it knew may be gone, and the next try starts afresh.
+void SdlDevice::Open() {
+    lastOpened_ = Clock::now();
+    if (!sdlUp_) sdlUp_ = InitSdl();
+    if (sdlUp_ && OpenMixer()) {
+        {
+            const std::lock_guard lock(shared_.mutex);
+            for (auto& [name, chunk] : read_) chunks_.emplace(std::move(name), chunk);
+            read_.clear();
+            quietSince_ = Clock::now();
+        }
+        ReadAhead();
+        // From here the mixer thread has the cues.
+        Mix_HookMusic(Mix, this);
+        SetPhase(Phase::Open);
+        return;
+    }
+    Close();
+}
+
+// Lets go of the device and of SDL's audio, which starts afresh next time,
+// as after the sound server went away.
+void SdlDevice::Close() {
+    if (shared_.phase == Phase::Open) Mix_CloseAudio();
+    if (sdlUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlUp_ = false;
+    SetPhase(Phase::Closed);
+}
+
+// Under the mutex, so that PlayWave, which looks at the phase to tell
+// whether the mixer takes its cue or the device thread must wake, never
+// misses the change.
+void SdlDevice::SetPhase(Phase phase) {
+    const std::lock_guard lock(shared_.mutex);
+    shared_.phase = phase;
+}
+
+// A cue already read, when the device opens again, is not read again; one
+// that failed stays failed, as it would for PlayWave.
+void SdlDevice::ReadAhead() {
+    for (const std::string& name : shared_.preload) {
+        if (!chunks_.contains(name)) chunks_.emplace(name, LoadCue(shared_.folder / name));
+    }
+}
+
+// The cue that sounds fades out on its channel while the new one starts at
+// once on the other. The cue cut off plays out its rest in silence, or until
+// its channel takes the next cue but one, which halts it. Only a cue within
+// the few milliseconds of a fade cuts that fade short.
+void SdlDevice::Play(Mix_Chunk* chunk) {
+    if (Mix_Playing(current_) != 0) {
+        faded_[current_] = 0;
+        if (Mix_RegisterEffect(current_, FadeCue, nullptr, &faded_[current_]) == 0) {
+            Mix_HaltChannel(current_);
+        }
+    }
+    current_ = (current_ + 1) % CueChannels;
+    Mix_PlayChannel(current_, chunk, 0);
+}
+
+}  // namespace
+
+}  // namespace quadrelle
+
+extern "C" __attribute__((visibility("default"))) void QuadrelleRunSpeakerDevice(
+    quadrelle::SpeakerDevice* device) {
+    quadrelle::SdlDevice(*device).Run();
+}

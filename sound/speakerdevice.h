@@ -1,0 +1,65 @@
+// What SdlSpeaker shares with its device thread, which runs the SDL side of
+// the speaker (sdldevice.cpp). That side lives in a module of its own, loaded
+// by the device thread, so that the program starts without waiting for SDL
+// and the many libraries it brings to be loaded.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quadrelle {
+
+struct SpeakerDevice {
+    using Clock = std::chrono::steady_clock;
+
+    // Resting: closed after a quiet spell, to open again at the next cue.
+    enum class Phase { Closed, Open, Resting };
+
+    // A cue asked for, and when.
+    struct Request {
+        std::string name;
+        Clock::time_point asked;
+    };
+
+    SpeakerDevice(std::vector<std::string> names, std::filesystem::path from)
+        : preload(std::move(names)), folder(std::move(from)) {}
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    // Under the mutex: the cues asked for and not yet taken in hand, whether
+    // the speaker is going, and whether the device thread is done.
+    std::deque<Request> requests;
+    // Whether the device thread may load its module and open the device;
+    // the first cue asked for lets it too.
+    bool begun = true;
+    bool quit = false;
+    bool finished = false;
+    // Written by the device thread alone, under the mutex.
+    std::atomic<Phase> phase{Phase::Closed};
+    // The cues to read ahead once the device is open, and where they lie.
+    const std::vector<std::string> preload;
+    const std::filesystem::path folder;
+
+    // Marks the device thread done, for the speaker that waits on it.
+    void Finish() {
+        const std::lock_guard lock(mutex);
+        finished = true;
+        wake.notify_all();
+    }
+};
+
+// The device thread's work, from the module or linked in: serves `device`
+// until it is told to quit, then calls Finish.
+using RunSpeakerDevice = void (*)(SpeakerDevice* device);
+inline constexpr const char* RunSpeakerDeviceSymbol = "QuadrelleRunSpeakerDevice";
+
+}  // namespace quadrelle
+
+// The module's one entry point, of type RunSpeakerDevice.
+extern "C" void QuadrelleRunSpeakerDevice(quadrelle::SpeakerDevice* device);
