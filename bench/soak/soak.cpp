@@ -296,6 +296,8 @@ int main(int argc, char* argv[]) {
         QCoreApplication::quit();
     });
     QApplication::exec();
-    const char* sound = !sdl ? "silent" : sdl->HasDevice() ? "device open at the end" : "no device";
+    const char* sound = !sdl               ? "silent"
+                        : sdl->HasDevice() ? "device open at the end"
+                                           : "device closed at the end (resting, or lost)";
     return report(options, samples, sound);
 }
