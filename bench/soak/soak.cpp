@@ -219,20 +219,35 @@ int report(const Options& options, const std::vector<Sample>& samples, const std
     r.note("RSS after warm-up (" + std::to_string(std::lround(base->seconds)) + " s)",
            megabytes(base->usage.rssKb));
     r.note("RSS highest", megabytes(highest));
-    const auto middle = std::find_if(samples.begin(), samples.end(), [&](const Sample& s) {
-        return s.seconds >= last.seconds / 2;
+    // The window's size changes with every game, and the sound's output
+    // closes while the game waits, so memory, files and threads rise and fall
+    // from sample to sample. What leaks raises their peaks: those of the
+    // second half are held against those after warm-up in the first.
+    const auto middle = std::find_if(base, samples.end(), [&](const Sample& s) {
+        return s.seconds >= (base->seconds + last.seconds) / 2;
     });
-    const long lateGrowth = last.usage.rssKb - middle->usage.rssKb;
-    r.note("RSS growth in the second half", (lateGrowth >= 0 ? "+" : "") + megabytes(lateGrowth));
-    const long growth = last.usage.rssKb - base->usage.rssKb;
-    r.judge("RSS growth after warm-up", (growth >= 0 ? "+" : "") + megabytes(growth),
+    if (middle == base || middle == samples.end()) {
+        r.judge("samples after warm-up in each half", "not in both", "at least one each", false);
+        return r.print();
+    }
+    Usage early, late;
+    for (auto s = base; s != samples.end(); ++s) {
+        Usage& peak = s < middle ? early : late;
+        peak.rssKb = std::max(peak.rssKb, s->usage.rssKb);
+        peak.files = std::max(peak.files, s->usage.files);
+        peak.threads = std::max(peak.threads, s->usage.threads);
+    }
+    const long growth = late.rssKb - early.rssKb;
+    r.note("highest RSS after warm-up, first half", megabytes(early.rssKb));
+    r.note("highest RSS, second half", megabytes(late.rssKb));
+    r.judge("RSS growth after warm-up, peak to peak", (growth >= 0 ? "+" : "") + megabytes(growth),
             "at most 1.0 MB", growth <= 1024);
-    r.judge("open files after warm-up, at end",
-            std::to_string(base->usage.files) + ", " + std::to_string(last.usage.files), "equal",
-            base->usage.files == last.usage.files);
-    r.judge("threads after warm-up, at end",
-            std::to_string(base->usage.threads) + ", " + std::to_string(last.usage.threads),
-            "equal", base->usage.threads == last.usage.threads);
+    r.judge("most open files, first half and second",
+            std::to_string(early.files) + ", " + std::to_string(late.files), "no more",
+            late.files <= early.files);
+    r.judge("most threads, first half and second",
+            std::to_string(early.threads) + ", " + std::to_string(late.threads), "no more",
+            late.threads <= early.threads);
     return r.print();
 }
 
