@@ -50,6 +50,10 @@ constexpr auto RetryInterval = std::chrono::seconds(2);
 // milliseconds, for the next cue, which then starts sooner than it would
 // behind a queue of silence.
 constexpr auto QuietSpell = std::chrono::seconds(1);
+// How long the mixer must have had nothing to play before the device closes:
+// what it has sent to the server plays out first, or the close would cut it
+// off with a click.
+constexpr auto PlayOut = std::chrono::milliseconds(200);
 // A cue that could not start within this long of the call no longer goes
 // with its light, and is left out.
 constexpr auto StaleAfter = std::chrono::milliseconds(100);
@@ -181,10 +185,17 @@ private:
     // The device thread's alone.
     bool sdlUp_ = false;
     Clock::time_point lastOpened_{};
+    // When to look at the open device next.
+    Clock::time_point checkAt_{};
+    // When the mixer was last found with nothing to play and no cue since;
+    // unset while it plays.
+    std::optional<Clock::time_point> idleSince_;
 
     // Under the shared mutex.
     // When the latest cue began, or the device opened.
     Clock::time_point quietSince_{};
+    // Set while the device is closed or closing: the mixer starts no cue.
+    bool closing_ = true;
     // A cue file for the device thread to read, and those it has read.
     std::string toRead_;
     std::vector<std::pair<std::string, Mix_Chunk*>> read_;
@@ -212,7 +223,7 @@ void SdlDevice::Run() {
     };
     for (;;) {
         if (shared_.phase == Phase::Open) {
-            if (!shared_.wake.wait_until(lock, quietSince_ + QuietSpell, called)) {
+            if (!shared_.wake.wait_until(lock, checkAt_, called)) {
                 lock.unlock();
                 CheckOnDevice();
                 lock.lock();
@@ -250,7 +261,7 @@ void SDLCALL SdlDevice::Mix(void* self, Uint8*, int) {
 // for it.
 void SdlDevice::TakeCues() {
     const std::unique_lock lock(shared_.mutex, std::try_to_lock);
-    if (!lock) return;
+    if (!lock || closing_) return;
     for (auto& [name, chunk] : read_) chunks_.emplace(std::move(name), chunk);
     read_.clear();
     const auto now = Clock::now();
@@ -276,28 +287,61 @@ void SdlDevice::TakeCues() {
 }
 
 // After a quiet spell with the device open. A device that is lost is closed,
-// to be asked for again by the next cue. One that is quiet rests. One whose
-// cues wait, as behind a hung server, keeps only those that are fresh.
+// to be asked for again by the next cue. One whose cues wait, as behind a
+// hung server, keeps only those that are fresh. One that has been quiet for
+// the spell, and had nothing to play for PlayOut, rests.
 void SdlDevice::CheckOnDevice() {
     if (MixerLost()) {
         Close();
         return;
     }
+    const auto now = Clock::now();
+    Clock::time_point lastCue;
     {
         const std::lock_guard lock(shared_.mutex);
         auto& requests = shared_.requests;
-        const auto now = Clock::now();
         while (!requests.empty() && now - requests.front().asked > StaleAfter) {
             requests.pop_front();
         }
-        quietSince_ = now;
-        if (!requests.empty()) return;
+        if (!requests.empty()) {
+            idleSince_.reset();
+            checkAt_ = now + QuietSpell;
+            return;
+        }
+        lastCue = quietSince_;
     }
-    if (Mix_Playing(-1) != 0) return;
+    if (now < lastCue + QuietSpell) {
+        idleSince_.reset();
+        checkAt_ = lastCue + QuietSpell;
+        return;
+    }
+    if (Mix_Playing(-1) != 0) {
+        idleSince_.reset();
+        checkAt_ = now + PlayOut;
+        return;
+    }
+    if (!idleSince_) {
+        idleSince_ = now;
+        checkAt_ = now + PlayOut;
+        return;
+    }
+    {
+        const std::lock_guard lock(shared_.mutex);
+        if (quietSince_ >= *idleSince_ || !shared_.requests.empty()) {
+            // A cue came just now.
+            idleSince_.reset();
+            checkAt_ = quietSince_ + QuietSpell;
+            return;
+        }
+        // From here a cue wakes the device thread, which opens the device
+        // again for it.
+        closing_ = true;
+        shared_.phase = Phase::Resting;
+    }
+    idleSince_.reset();
     // A silent stream would keep the sound server, and the sound card, busy
     // for nothing while the player thinks.
     Mix_CloseAudio();
-    SetPhase(Phase::Resting);
 }
 
 // A cue came while the device is closed: it opens at once after a rest, and
@@ -333,10 +377,15 @@ void SdlDevice::Open() {
             const std::lock_guard lock(shared_.mutex);
             for (auto& [name, chunk] : read_) chunks_.emplace(std::move(name), chunk);
             read_.clear();
-            quietSince_ = Clock::now();
         }
         ReadAhead();
-        // From here the mixer thread has the cues.
+        {
+            // From here the mixer thread has the cues.
+            const std::lock_guard lock(shared_.mutex);
+            quietSince_ = Clock::now();
+            checkAt_ = quietSince_ + QuietSpell;
+            closing_ = false;
+        }
         Mix_HookMusic(Mix, this);
         SetPhase(Phase::Open);
         return;
@@ -347,6 +396,10 @@ void SdlDevice::Open() {
 // Lets go of the device and of SDL's audio, which starts afresh next time,
 // as after the sound server went away.
 void SdlDevice::Close() {
+    {
+        const std::lock_guard lock(shared_.mutex);
+        closing_ = true;
+    }
     if (shared_.phase == Phase::Open) Mix_CloseAudio();
     if (sdlUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlUp_ = false;

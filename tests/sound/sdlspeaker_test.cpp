@@ -685,17 +685,49 @@ std::string OurStream(std::string& listing) {
 // sound server and the game's audio thread busy in silence; the next cue
 // opens it again and is heard at once, and whole.
 TEST_F(SdlSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
-    std::string listing;
-    ASSERT_FALSE(OurStream(listing).empty()) << "no stream while the device is open";
-    speaker_.PlayWave("0.wav");
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    std::this_thread::sleep_for(milliseconds(500));
-    while (speaker_.HasDevice() && Clock::now() < deadline) {
-        std::this_thread::sleep_for(milliseconds(20));
+    // The cue before the close plays out whole, and the close does not click.
+    // A busy machine's gap in the playing would sound like a click: such a
+    // take is taken again.
+    std::string problem;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string listing;
+        ASSERT_FALSE(OurStream(listing).empty()) << "no stream while the device is open";
+        const Recording played = Record(
+            [&] {
+                // Well into the quiet second that follows the opening: the
+                // spell runs from the cue.
+                std::this_thread::sleep_for(milliseconds(700));
+                speaker_.PlayWave("0.wav");
+                const auto deadline = Clock::now() + std::chrono::seconds(10);
+                std::this_thread::sleep_for(milliseconds(500));
+                while (speaker_.HasDevice() && Clock::now() < deadline) {
+                    std::this_thread::sleep_for(milliseconds(20));
+                }
+            },
+            milliseconds(200));
+        ASSERT_FALSE(speaker_.HasDevice()) << "the device stayed open in silence";
+        listing.clear();
+        EXPECT_EQ(OurStream(listing), "") << "the server still has the stream";
+        const auto first = FirstLoud(played.samples, Audible);
+        ASSERT_TRUE(first) << "the cue before the close was not heard";
+        if (HasGap(Slice(played, *first + Samples(milliseconds(20)), Samples(milliseconds(380))))) {
+            problem = "the playing had a gap";
+            speaker_.PlayWave("0.wav");
+            ASSERT_TRUE(WaitForDevice(speaker_));
+            continue;
+        }
+        const SampleSpan body =
+            Slice(played, *first + Samples(milliseconds(20)), Samples(milliseconds(100)));
+        const double limit = std::max(10 * HighBandPeak(body, Rate, ClickBand), 0.0002);
+        const ::testing::AssertionResult whole = HoldsWhole(played.samples, "0.wav");
+        const double peak = HighBandPeak(played.samples, Rate, ClickBand);
+        problem =
+            !whole ? std::string("the cue before the close was not heard whole: ") + whole.message()
+            : peak >= limit ? "the close clicked (" + std::to_string(peak) + ")"
+                            : "";
+        break;
     }
-    ASSERT_FALSE(speaker_.HasDevice()) << "the device stayed open in silence";
-    listing.clear();
-    EXPECT_EQ(OurStream(listing), "") << "the server still has the stream";
+    EXPECT_EQ(problem, "");
 
     Clock::time_point asked;
     const Recording recording = Record(
