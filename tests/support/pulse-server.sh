@@ -58,9 +58,11 @@ unset PULSE_SINK PULSE_SOURCE
 
 # No daemonising, so $! is the server. As root, pulseaudio warns that it is not
 # meant to run so and carries on in user mode; the log is shown only if it
-# fails to start.
+# fails to start. A desktop's server runs at a raised priority; this one asks
+# for one too, where it may, so that a busy machine starves the server less
+# often than the game it serves (it runs on without one).
 pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 --use-pid-file=no \
-    --realtime=no --high-priority=no --disallow-exit=yes --log-target=stderr --log-level=error \
+    --realtime=no --high-priority=yes --disallow-exit=yes --log-target=stderr --log-level=error \
     -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
     -L "module-null-sink sink_name=$sink rate=44100 channels=2" \
     </dev/null >"$dir/server.log" 2>&1 &
