@@ -125,6 +125,13 @@ bool OpenMixer() {
     return true;
 }
 
+// The mixer keeps its hook when it closes, and would call it when it opens
+// next, perhaps for another speaker's device: it goes with the device.
+void CloseMixer() {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+}
+
 // SDL tells of an output device that stopped working, as when the sound
 // server quits, by an event.
 bool MixerLost() {
@@ -341,7 +348,7 @@ void SdlDevice::CheckOnDevice() {
     idleSince_.reset();
     // A silent stream would keep the sound server, and the sound card, busy
     // for nothing while the player thinks.
-    Mix_CloseAudio();
+    CloseMixer();
 }
 
 // A cue came while the device is closed: it opens at once after a rest, and
@@ -400,7 +407,7 @@ void SdlDevice::Close() {
         const std::lock_guard lock(shared_.mutex);
         closing_ = true;
     }
-    if (shared_.phase == Phase::Open) Mix_CloseAudio();
+    if (shared_.phase == Phase::Open) CloseMixer();
     if (sdlUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlUp_ = false;
     SetPhase(Phase::Closed);
