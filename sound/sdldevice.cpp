@@ -9,11 +9,8 @@
 #endif
 
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -181,6 +178,7 @@ private:
     void CheckOnDevice();
     void OpenFor(std::unique_lock<std::mutex>& lock);
     void Read(std::unique_lock<std::mutex>& lock);
+    void TakeRead();
     void Open();
     void Close();
     void ReadAhead();
@@ -246,6 +244,7 @@ void SdlDevice::Run() {
             OpenFor(lock);
         }
     }
+    TakeRead();
     lock.unlock();
     Close();
     for (const auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
@@ -269,8 +268,7 @@ void SDLCALL SdlDevice::Mix(void* self, Uint8*, int) {
 void SdlDevice::TakeCues() {
     const std::unique_lock lock(shared_.mutex, std::try_to_lock);
     if (!lock || closing_) return;
-    for (auto& [name, chunk] : read_) chunks_.emplace(std::move(name), chunk);
-    read_.clear();
+    TakeRead();
     const auto now = Clock::now();
     auto& requests = shared_.requests;
     while (!requests.empty()) {
@@ -374,6 +372,13 @@ void SdlDevice::Read(std::unique_lock<std::mutex>& lock) {
     toRead_.clear();
 }
 
+// Takes in the cue files the device thread has read; under the mutex, by the
+// one that has the decoded cues.
+void SdlDevice::TakeRead() {
+    for (auto& [name, chunk] : read_) chunks_.emplace(std::move(name), chunk);
+    read_.clear();
+}
+
 // A device that fails to open takes SDL's audio down with it: the sound
 // server it knew may be gone, and the next try starts afresh.
 void SdlDevice::Open() {
@@ -382,8 +387,7 @@ void SdlDevice::Open() {
     if (sdlUp_ && OpenMixer()) {
         {
             const std::lock_guard lock(shared_.mutex);
-            for (auto& [name, chunk] : read_) chunks_.emplace(std::move(name), chunk);
-            read_.clear();
+            TakeRead();
         }
         ReadAhead();
         {

@@ -66,18 +66,16 @@ SdlSpeaker::SdlSpeaker(std::vector<std::string> preload, std::filesystem::path f
     device_->begun = start == Start::Now;
     NameTheIcon();
     thread_ = std::thread([device = device_] {
+        bool quit = false;
         {
             std::unique_lock lock(device->mutex);
             device->wake.wait(
                 lock, [&] { return device->begun || device->quit || !device->requests.empty(); });
-            if (device->quit) {
-                device->finished = true;
-                device->wake.notify_all();
-                return;
-            }
+            quit = device->quit;
         }
         // Without its module the game plays on in silence.
-        if (const RunSpeakerDevice run = LoadDevice()) {
+        const RunSpeakerDevice run = quit ? nullptr : LoadDevice();
+        if (run) {
             run(device.get());
         } else {
             device->Finish();

@@ -207,6 +207,12 @@ INSTANTIATE_TEST_SUITE_P(SoundServer, ServerLife,
                                                                      : "AbsentAtStartUp";
                          });
 
+// A server a test freezes answers again when the test ends, however it ends.
+struct ThawAtEnd {
+    pid_t pid;
+    ~ThawAtEnd() { kill(pid, SIGCONT); }
+};
+
 enum class Hang { BeforeOpening, WhilePlaying };
 
 class HungServer : public SoundServerTest, public ::testing::WithParamInterface<Hang> {};
@@ -220,10 +226,7 @@ TEST_P(HungServer, DoesNotHoldUpTheGame) {
     server.UseForThisProcess();
     const pid_t pid = server.serverPid();
     ASSERT_GT(pid, 0);
-    struct Thaw {
-        pid_t pid;
-        ~Thaw() { kill(pid, SIGCONT); }
-    } thaw{pid};
+    const ThawAtEnd thaw{pid};
 
     if (GetParam() == Hang::BeforeOpening) {
         ASSERT_EQ(kill(pid, SIGSTOP), 0);
@@ -255,10 +258,7 @@ TEST_F(SoundServerTest, LeavesOutCuesThatWaitedForAHungServer) {
     server.UseForThisProcess();
     const pid_t pid = server.serverPid();
     ASSERT_GT(pid, 0);
-    struct Thaw {
-        pid_t pid;
-        ~Thaw() { kill(pid, SIGCONT); }
-    } thaw{pid};
+    const ThawAtEnd thaw{pid};
 
     ASSERT_EQ(kill(pid, SIGSTOP), 0);
     SdlSpeaker speaker(GameCues());
