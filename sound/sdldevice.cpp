@@ -21,13 +21,13 @@
 
 #include "sound/cuefile.h"
 #include "sound/cutfade.h"
+#include "sound/devicethread.h"
+#include "sound/pulsedevice.h"
 #include "sound/sdlspeaker.h"
 
 namespace quadrelle {
 
 namespace {
-
-using Clock = SpeakerDevice::Clock;
 
 // The cue files' own format: they load without conversion, and the sound
 // server spreads the one channel over the speakers.
@@ -40,27 +40,9 @@ constexpr int BufferFrames = 512;
 // fades out on the other.
 constexpr int CueChannels = 2;
 
-constexpr auto RetryInterval = std::chrono::seconds(2);
-// A second after the last cue began, once it has ended, the device is
-// closed: a silent stream would keep the sound server, and the sound card,
-// busy for nothing while the player thinks. It opens again, in a few
-// milliseconds, for the next cue, which then starts sooner than it would
-// behind a queue of silence.
-constexpr auto QuietSpell = std::chrono::seconds(1);
-// How long the mixer must have had nothing to play before the device closes:
-// what it has sent to the server plays out first, or the close would cut it
-// off with a click.
-constexpr auto PlayOut = std::chrono::milliseconds(200);
-// A cue that could not start within this long of the call no longer goes
-// with its light, and is left out.
-constexpr auto StaleAfter = std::chrono::milliseconds(100);
-
 // SDL's audio state belongs to the whole process: one device thread at a time
 // may use it, from its first SDL call to its last.
 std::mutex sdlAudio;
-
-using Phase = SpeakerDevice::Phase;
-using Request = SpeakerDevice::Request;
 
 #if QUADRELLE_HAVE_ALSA
 // ALSA reports every failed lookup of a card on stderr; with no card at all
@@ -166,50 +148,27 @@ void SDLCALL FadeCue(int, void* stream, int length, void* done) {
 // thread opens and closes the device and reads the cue files; the mixer's
 // own thread, in TakeCues, starts the cues asked for as it fills each
 // buffer, so that a cue while the device is open wakes no thread: it starts
-// with the next buffer, as it would had the caller started it there.
-class SdlDevice {
+// with the next buffer, as it would had the caller started it there. The
+// decoded cues outlive the device, which always has the same format.
+class SdlDevice final : public DeviceThread<Mix_Chunk*> {
 public:
-    explicit SdlDevice(SpeakerDevice& shared) : shared_(shared) {}
+    using DeviceThread::DeviceThread;
     void Run();
 
 private:
     static void SDLCALL Mix(void* self, Uint8*, int);
     void TakeCues();
-    void CheckOnDevice();
-    void OpenFor(std::unique_lock<std::mutex>& lock);
-    void Read(std::unique_lock<std::mutex>& lock);
-    void TakeRead();
-    void Open();
-    void Close();
-    void ReadAhead();
+    void Open() override;
+    void Close() override;
+    void Rest() override { CloseMixer(); }
+    bool Playing() override { return Mix_Playing(-1) != 0; }
+    bool Lost() override { return MixerLost(); }
+    Mix_Chunk* Decode(const std::filesystem::path& path) override { return LoadCue(path); }
     void Play(Mix_Chunk* chunk);
     void SetPhase(Phase phase);
 
-    SpeakerDevice& shared_;
-
     // The device thread's alone.
     bool sdlUp_ = false;
-    Clock::time_point lastOpened_{};
-    // When to look at the open device next.
-    Clock::time_point checkAt_{};
-    // When the mixer was last found with nothing to play and no cue since;
-    // unset while it plays.
-    std::optional<Clock::time_point> idleSince_;
-
-    // Under the shared mutex.
-    // When the latest cue began, or the device opened.
-    Clock::time_point quietSince_{};
-    // Set while the device is closed or closing: the mixer starts no cue.
-    bool closing_ = true;
-    // A cue file for the device thread to read, and those it has read.
-    std::string toRead_;
-    std::vector<std::pair<std::string, Mix_Chunk*>> read_;
-
-    // The mixer thread's while the device is open, the device thread's
-    // otherwise.
-    // Decoded cues by file name, null for a file that cannot be played. They
-    // outlive the device, which always has the same format.
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;
     // Per channel, the frames of its fade gone by: the mixer's, while a fade
     // is on the channel.
     std::array<int, CueChannels> faded_{};
@@ -220,35 +179,11 @@ private:
 void SdlDevice::Run() {
     const std::lock_guard sdl(sdlAudio);
     PrepareSdl();
-    Open();
-    std::unique_lock lock(shared_.mutex);
-    const auto called = [this] {
-        return shared_.quit || !toRead_.empty() ||
-               (shared_.phase != Phase::Open && !shared_.requests.empty());
-    };
-    for (;;) {
-        if (shared_.phase == Phase::Open) {
-            if (!shared_.wake.wait_until(lock, checkAt_, called)) {
-                lock.unlock();
-                CheckOnDevice();
-                lock.lock();
-                continue;
-            }
-        } else {
-            shared_.wake.wait(lock, called);
-        }
-        if (shared_.quit) break;
-        if (!toRead_.empty()) {
-            Read(lock);
-        } else {
-            OpenFor(lock);
-        }
-    }
-    TakeRead();
-    lock.unlock();
+    OpenNow();
+    Serve();
     Close();
-    for (const auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    chunks_.clear();
+    for (const auto& [name, chunk] : cues_) Mix_FreeChunk(chunk);
+    cues_.clear();
     // SDL keeps its error text per thread, and frees it only for its own.
     SDL_TLSCleanup();
     shared_.Finish();
@@ -260,145 +195,22 @@ void SDLCALL SdlDevice::Mix(void* self, Uint8*, int) {
     static_cast<SdlDevice*>(self)->TakeCues();
 }
 
-// Starts the cues asked for since the last buffer, in order; a cue that
-// waited too long, behind a hung server, is left out. It never waits: while
-// PlayWave holds the requests, the cues wait for the next buffer. A file not
-// yet read is left to the device thread, and its cue and those after it wait
-// for it.
+// Starts the cues asked for since the last buffer. It never waits: while
+// PlayWave holds the requests, the cues wait for the next buffer.
 void SdlDevice::TakeCues() {
     const std::unique_lock lock(shared_.mutex, std::try_to_lock);
     if (!lock || closing_) return;
-    TakeRead();
-    const auto now = Clock::now();
-    auto& requests = shared_.requests;
-    while (!requests.empty()) {
-        const Request& request = requests.front();
-        if (now - request.asked > StaleAfter) {
-            requests.pop_front();
-            continue;
-        }
-        const auto found = chunks_.find(request.name);
-        if (found == chunks_.end()) {
-            if (toRead_ != request.name) {
-                toRead_ = request.name;
-                shared_.wake.notify_all();
-            }
-            return;
-        }
-        requests.pop_front();
-        quietSince_ = now;
-        if (found->second != nullptr) Play(found->second);
-    }
-}
-
-// After a quiet spell with the device open. A device that is lost is closed,
-// to be asked for again by the next cue. One whose cues wait, as behind a
-// hung server, keeps only those that are fresh. One that has been quiet for
-// the spell, and had nothing to play for PlayOut, rests.
-void SdlDevice::CheckOnDevice() {
-    if (MixerLost()) {
-        Close();
-        return;
-    }
-    const auto now = Clock::now();
-    Clock::time_point lastCue;
-    {
-        const std::lock_guard lock(shared_.mutex);
-        auto& requests = shared_.requests;
-        while (!requests.empty() && now - requests.front().asked > StaleAfter) {
-            requests.pop_front();
-        }
-        if (!requests.empty()) {
-            idleSince_.reset();
-            checkAt_ = now + QuietSpell;
-            return;
-        }
-        lastCue = quietSince_;
-    }
-    if (now < lastCue + QuietSpell) {
-        idleSince_.reset();
-        checkAt_ = lastCue + QuietSpell;
-        return;
-    }
-    if (Mix_Playing(-1) != 0) {
-        idleSince_.reset();
-        checkAt_ = now + PlayOut;
-        return;
-    }
-    if (!idleSince_) {
-        idleSince_ = now;
-        checkAt_ = now + PlayOut;
-        return;
-    }
-    {
-        const std::lock_guard lock(shared_.mutex);
-        if (quietSince_ >= *idleSince_ || !shared_.requests.empty()) {
-            // A cue came just now.
-            idleSince_.reset();
-            checkAt_ = quietSince_ + QuietSpell;
-            return;
-        }
-        // From here a cue wakes the device thread, which opens the device
-        // again for it.
-        closing_ = true;
-        shared_.phase = Phase::Resting;
-    }
-    idleSince_.reset();
-    // A silent stream would keep the sound server, and the sound card, busy
-    // for nothing while the player thinks.
-    CloseMixer();
-}
-
-// A cue came while the device is closed: it opens at once after a rest, and
-// at most once every RetryInterval after a failure or a loss. The cues wait
-// for the mixer; those that cannot be played now are left out.
-void SdlDevice::OpenFor(std::unique_lock<std::mutex>& lock) {
-    if (shared_.phase == Phase::Resting || Clock::now() - lastOpened_ >= RetryInterval) {
-        lock.unlock();
-        Open();
-        lock.lock();
-    }
-    if (shared_.phase != Phase::Open) shared_.requests.clear();
-}
-
-// Reads the cue file the mixer asked for, outside every lock, and hands it
-// over for the mixer to take in at its next buffer.
-void SdlDevice::Read(std::unique_lock<std::mutex>& lock) {
-    std::string name = toRead_;
-    lock.unlock();
-    Mix_Chunk* chunk = LoadCue(name);
-    lock.lock();
-    read_.emplace_back(std::move(name), chunk);
-    toRead_.clear();
-}
-
-// Takes in the cue files the device thread has read; under the mutex, by the
-// one that has the decoded cues.
-void SdlDevice::TakeRead() {
-    for (auto& [name, chunk] : read_) chunks_.emplace(std::move(name), chunk);
-    read_.clear();
+    TakeRequests([this](Mix_Chunk* chunk) { Play(chunk); });
 }
 
 // A device that fails to open takes SDL's audio down with it: the sound
 // server it knew may be gone, and the next try starts afresh.
 void SdlDevice::Open() {
-    lastOpened_ = Clock::now();
     if (!sdlUp_) sdlUp_ = InitSdl();
     if (sdlUp_ && OpenMixer()) {
-        {
-            const std::lock_guard lock(shared_.mutex);
-            TakeRead();
-        }
         ReadAhead();
-        {
-            // From here the mixer thread has the cues.
-            const std::lock_guard lock(shared_.mutex);
-            quietSince_ = Clock::now();
-            checkAt_ = quietSince_ + QuietSpell;
-            closing_ = false;
-        }
         Mix_HookMusic(Mix, this);
-        SetPhase(Phase::Open);
+        Opened();
         return;
     }
     Close();
@@ -425,14 +237,6 @@ void SdlDevice::SetPhase(Phase phase) {
     shared_.phase = phase;
 }
 
-// A cue already read, when the device opens again, is not read again; one
-// that failed stays failed, as it would for PlayWave.
-void SdlDevice::ReadAhead() {
-    for (const std::string& name : shared_.preload) {
-        if (!chunks_.contains(name)) chunks_.emplace(name, LoadCue(shared_.folder / name));
-    }
-}
-
 // The cue that sounds fades out on its channel while the new one starts at
 // once on the other. The cue cut off plays out its rest in silence, or until
 // its channel takes the next cue but one, which halts it. Only a cue within
@@ -454,5 +258,10 @@ void SdlDevice::Play(Mix_Chunk* chunk) {
 
 extern "C" __attribute__((visibility("default"))) void QuadrelleRunSpeakerDevice(
     quadrelle::SpeakerDevice* device) {
+    // The sound server itself, where there is one, unless the player chose
+    // one of SDL's outputs; SDL's otherwise.
+    if (std::getenv("SDL_AUDIODRIVER") == nullptr && quadrelle::ServeThroughSoundServer(*device)) {
+        return;
+    }
     quadrelle::SdlDevice(*device).Run();
 }

@@ -27,6 +27,21 @@ struct SpeakerDevice {
         Clock::time_point asked;
     };
 
+    // How often a device that failed, or was lost, is asked for again.
+    static constexpr auto RetryInterval = std::chrono::seconds(2);
+    // A second after the last cue began, once it has ended, the output is
+    // closed: a silent stream would keep the sound server, and the sound
+    // card, busy for nothing while the player thinks. It opens again, in a
+    // few milliseconds, for the next cue.
+    static constexpr auto QuietSpell = std::chrono::seconds(1);
+    // How long the mixer must have had nothing to play before the output
+    // closes: what it has sent to the server plays out first, or the close
+    // would cut it off with a click.
+    static constexpr auto PlayOut = std::chrono::milliseconds(200);
+    // A cue that could not start within this long of the call no longer
+    // goes with its light, and is left out.
+    static constexpr auto StaleAfter = std::chrono::milliseconds(100);
+
     SpeakerDevice(std::vector<std::string> names, std::filesystem::path from)
         : preload(std::move(names)), folder(std::move(from)) {}
 

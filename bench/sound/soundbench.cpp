@@ -78,7 +78,8 @@ Figures CallCost(SdlSpeaker& speaker, std::string what, int count, Name name,
 struct Latencies {
     // From the call to the moment the sink takes the cue's first sample, by
     // the sink's clock; the null sink takes samples up to one of its periods
-    // early, so this may read low by that much.
+    // early, so this may read low by that much, and below zero for a cue
+    // that is written over what the sink has queued.
     Figures bySink;
     // From the call to the moment a recording client receives that sample:
     // later than the sound by the recorder's own buffering.
@@ -216,9 +217,9 @@ int main() {
     for (const Figures& figures : table) Print(figures);
     std::printf(
         "summary: PlayWave %.1f us median, %.1f us 99%%, %.1f us max (first of each cue %.1f us "
-        "max); play-to-sound %.1f ms median, %.1f ms max, after a rest %.1f ms median "
+        "max); play-to-sound as recorded %.1f ms median, %.1f ms max, after a rest %.1f ms median "
         "(PulseAudio null sink)\n",
-        cached.Median(), cached.Percentile99(), cached.Max(), first.Max(), latency->bySink.Median(),
-        latency->bySink.Max(), rested->bySink.Median());
+        cached.Median(), cached.Percentile99(), cached.Max(), first.Max(),
+        latency->byRecorder.Median(), latency->byRecorder.Max(), rested->byRecorder.Median());
     return 0;
 }

@@ -45,6 +45,10 @@ constexpr int Rate = Recording::Rate;
 constexpr double Audible = 0.005;
 // Room for the output's latency between a call and its sound.
 constexpr std::size_t LatencyAllowance = Rate * 40 / 1000;
+// The null sink mixes a few milliseconds ahead of its clock and its monitor
+// hands that over at once, so a cue can seem to begin a little before the
+// call that asked for it.
+constexpr milliseconds MixedAhead(5);
 // Clearly there: the cues' tones are some 0.3 of full scale.
 constexpr double Present = 0.05;
 // Far beyond what a call costs, far below what a player notices as a stall: a
@@ -517,7 +521,8 @@ TEST_P(PassesOver, AFileThatCannotBePlayed) {
         milliseconds(700));
     EXPECT_EQ(errors.Stop(), "") << "printed on stderr";
     const std::size_t at = recording.IndexAt(cueAsked);
-    EXPECT_LT(PeakLevel(Slice(recording, 0, at)), Audible) << "something was heard for " << bad;
+    EXPECT_LT(PeakLevel(Slice(recording, 0, at - Samples(MixedAhead))), Audible)
+        << "something was heard for " << bad;
     EXPECT_TRUE(HoldsWhole(recording.samples, "1.wav")) << "1.wav plays on in full, alone";
     const SampleSpan later =
         Slice(recording, at + Samples(milliseconds(150)), Samples(milliseconds(200)));
@@ -619,7 +624,8 @@ TEST(SdlSpeakerReadingAhead, PassesOverFilesThatCannotBePlayed) {
     EXPECT_EQ(errors.Stop(), "") << "printed on stderr";
 
     const std::size_t at = recording.IndexAt(cueAsked);
-    EXPECT_LT(PeakLevel(Slice(recording, 0, at)), Audible) << "something was heard";
+    EXPECT_LT(PeakLevel(Slice(recording, 0, at - Samples(MixedAhead))), Audible)
+        << "something was heard";
     EXPECT_TRUE(HoldsWhole(recording.samples, "2.wav")) << "2.wav plays in full, alone";
     EXPECT_LT(after.resident - std::min(after.resident, before.resident), MemoryAllowance);
     for (const auto& obstacle : obstacles) EXPECT_FALSE(obstacle->OpenedAsAFifo());
