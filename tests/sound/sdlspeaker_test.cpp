@@ -357,6 +357,45 @@ INSTANTIATE_TEST_SUITE_P(SdlSpeaker, CutsOff,
                                     "_after_" + std::to_string(info.param.gap.count()) + "ms";
                          });
 
+// Written straight to the sound server, a cue does not wait behind what the
+// server holds queued of the cue before (some 50 ms): it is heard within a
+// few milliseconds of the call. SDL's output waits for its next buffer.
+TEST_F(SdlSpeakerTest, StartsAheadOfWhatIsQueued) {
+    if (std::getenv("SDL_AUDIODRIVER") != nullptr) GTEST_SKIP() << "SDL's output";
+    constexpr milliseconds Soon(20);
+    std::vector<Clock::time_point> switches;
+    const Recording recording = Record(
+        [&] {
+            speaker_.PlayWave("0.wav");
+            for (int i = 0; i < 6; ++i) {
+                // Off the beat of the server's refills.
+                std::this_thread::sleep_for(milliseconds(150 + 7 * i));
+                switches.push_back(Clock::now());
+                speaker_.PlayWave(i % 2 == 0 ? "3.wav" : "0.wav");
+            }
+        },
+        milliseconds(600));
+    const std::size_t step = Samples(milliseconds(2));
+    const std::size_t window = Samples(milliseconds(8));
+    std::vector<double> delays;
+    for (std::size_t i = 0; i < switches.size(); ++i) {
+        const std::string cue = i % 2 == 0 ? "3.wav" : "0.wav";
+        const std::size_t at = recording.IndexAt(switches[i]) - Samples(MixedAhead);
+        std::optional<std::size_t> heard;
+        for (std::size_t from = at; from < at + Samples(milliseconds(100)); from += step) {
+            if (LevelOf(cue, Slice(recording, from, window)) > Present) {
+                heard = from + window - at;
+                break;
+            }
+        }
+        ASSERT_TRUE(heard) << cue << " was not heard after switch " << i;
+        delays.push_back(Seconds(*heard) * 1000);
+    }
+    std::sort(delays.begin(), delays.end());
+    EXPECT_LT(delays[delays.size() / 2], static_cast<double>(Soon.count()))
+        << "the cues waited behind the queue: " << ::testing::PrintToString(delays) << " ms";
+}
+
 // Above this no cue has anything to play (the buzz's overtones stop short of
 // 6 kHz): up there, a cut is heard as a click when the cue cut off stops dead
 // mid-swing.
