@@ -1,4 +1,5 @@
-// The game's sound output: cue files played through SDL2_mixer.
+// The game's sound output: cue files played through the desktop's sound
+// server, or SDL2_mixer where there is none.
 #pragma once
 
 #include <filesystem>
@@ -22,7 +23,11 @@ struct SpeakerDevice;
 // A thread of its own does all the work: it opens the output device, reads
 // and decodes the cues and plays them, so that neither start-up nor a call to
 // PlayWave ever waits on the mixer or on the sound server, which can be slow,
-// absent or hung. PlayWave only hands the name over. The thread reads the cue
+// absent or hung. PlayWave only hands the name over. Where a PulseAudio
+// server (or PipeWire's stand-in for one) answers, the cues go to it
+// directly, written over what it holds queued so that each is heard within
+// a few milliseconds; elsewhere, or where the player chose one of SDL's
+// drivers with SDL_AUDIODRIVER, SDL2_mixer plays them. The thread reads the cue
 // files it was given to read ahead as soon as the device opens; a name it was
 // not given is read when it is first asked for. Until the device is open and
 // those files are read, cues are not heard. A second after the last cue
@@ -31,12 +36,12 @@ struct SpeakerDevice;
 // on silently, and a later cue (at most one every two seconds) has the device
 // asked for again, so sound comes back with the server.
 //
-// The thread loads SDL, and the libraries it brings, from a module beside
-// the program (ModuleName), so the window does not wait for them; without
-// that module the game is silent.
+// The thread loads the outputs, and the many libraries they bring, from a
+// module beside the program (ModuleName), so the window does not wait for
+// them; without that module the game is silent.
 //
-// SDL's audio belongs to the whole process: a second SdlSpeaker made while the
-// first lives stays silent until it is gone.
+// Through SDL, whose audio belongs to the whole process, a second SdlSpeaker
+// made while the first lives stays silent until it is gone.
 class SdlSpeaker final : public Speaker {
 public:
     // The stream's name and icon as the desktop's volume mixer shows them.
