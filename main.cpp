@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "board/mainwindow.h"
+#include "board/startupwarmup.h"
 #include "game/game.h"
 #include "sound/sdlspeaker.h"
 
@@ -36,7 +37,11 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Fonts and image plugins are readied alongside, while the application
+    // connects to the display and the window is built.
+    quadrelle::StartupWarmup warmup;
     QApplication app(argc, argv);
+    warmup.applicationStarted();
     QApplication::setApplicationName("Quadrelle");
     QApplication::setApplicationDisplayName("Quadrelle");
     // The installed desktop entry's name: the desktop matches the window to it.
@@ -49,7 +54,12 @@ int main(int argc, char* argv[]) {
                                   QCoreApplication::applicationDirPath().toStdString(),
                                   quadrelle::SdlSpeaker::Start::AtBegin);
     quadrelle::MainWindow window(speaker);
+    // Building the window has used all that the warm-up readies.
+    warmup.finish();
     window.show();
-    const AfterFirstFrame startSound(window.windowHandle(), [&speaker] { speaker.Begin(); });
+    const AfterFirstFrame afterFirstFrame(window.windowHandle(), [&speaker, &window] {
+        speaker.Begin();
+        window.completeWindowIcon();
+    });
     return QApplication::exec();
 }

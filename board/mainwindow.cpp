@@ -74,7 +74,7 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
       game_(*this, runtime_, speaker) {
     setObjectName("main");
     setWindowTitle(design::Title);
-    setWindowIcon(boardIcon());
+    setWindowIcon(smallBoardIcon());
     label_.setLeft(design::Label.left);
     label_.setTop(design::Label.top);
 
@@ -101,6 +101,10 @@ float MainWindow::ScaleHeight() const {
 
 void MainWindow::ArrangeBoard() {
     quadrelle::ArrangeBoard(*this);
+}
+
+void MainWindow::completeWindowIcon() {
+    setWindowIcon(boardIcon());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

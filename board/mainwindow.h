@@ -33,6 +33,11 @@ public:
     float ScaleHeight() const override;
     void ArrangeBoard() override;
 
+    // The window starts with its icon in the small sizes alone, which are
+    // quick to paint and to hand to the window system; this adds the large
+    // ones, once the window is on the screen.
+    void completeWindowIcon();
+
     const Game& game() const { return game_; }
     PanelWidget* panelWidget(int index) const { return panels_.at(index).widget(); }
     QWidget* clientArea() const { return client_; }
