@@ -8,7 +8,7 @@
 #include "board/mainwindow.h"
 #include "board/startupwarmup.h"
 #include "game/game.h"
-#include "sound/sdlspeaker.h"
+#include "sound/cuespeaker.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ int main(int argc, char* argv[]) {
     // The game's cues are read ahead from beside the program, where the game
     // looks for them. The sound starts once the window is on the screen, long
     // before the first cue, so that loading it does not hold up the window.
-    quadrelle::SdlSpeaker speaker({quadrelle::CueNames.begin(), quadrelle::CueNames.end()},
+    quadrelle::CueSpeaker speaker({quadrelle::CueNames.begin(), quadrelle::CueNames.end()},
                                   QCoreApplication::applicationDirPath().toStdString(),
-                                  quadrelle::SdlSpeaker::Start::AtBegin);
+                                  quadrelle::CueSpeaker::Start::AtBegin);
     quadrelle::MainWindow window(speaker);
     // Building the window has used all that the warm-up readies.
     warmup.finish();

@@ -27,7 +27,7 @@
 #include "report.h"
 #include "robot/process.h"
 #include "robot/stats.h"
-#include "sound/sdlspeaker.h"
+#include "sound/cuespeaker.h"
 
 using namespace quadrelle;
 using bench::Report;
@@ -42,7 +42,7 @@ double microsecondsSince(Clock::time_point start) {
 // Times every cue the game asks for.
 class TimedSpeaker final : public Speaker {
 public:
-    explicit TimedSpeaker(SdlSpeaker& inner) : inner_(inner) {}
+    explicit TimedSpeaker(CueSpeaker& inner) : inner_(inner) {}
     void PlayWave(const std::string& name) override {
         const auto start = Clock::now();
         inner_.PlayWave(name);
@@ -53,7 +53,7 @@ public:
     std::vector<double> first, later;  // a cue's first call, and all after it
 
 private:
-    SdlSpeaker& inner_;
+    CueSpeaker& inner_;
     std::map<std::string, int> heard_;
 };
 
@@ -198,9 +198,9 @@ int main(int argc, char* argv[]) {
     }
     TimedApplication app(argc, argv);
     // As the program makes it: the cues read ahead from beside the program.
-    SdlSpeaker sdl({CueNames.begin(), CueNames.end()},
-                   QCoreApplication::applicationDirPath().toStdString());
-    TimedSpeaker speaker(sdl);
+    CueSpeaker cues({CueNames.begin(), CueNames.end()},
+                    QCoreApplication::applicationDirPath().toStdString());
+    TimedSpeaker speaker(cues);
     MainWindow window(speaker);
     QObject gui;
     LoopProbe probe(&gui);
@@ -215,11 +215,11 @@ int main(int argc, char* argv[]) {
     });
     start.start(1);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!sdl.HasDevice() && Clock::now() < deadline) {
+    while (!cues.HasDevice() && Clock::now() < deadline) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (!sdl.HasDevice()) {
+    if (!cues.HasDevice()) {
         std::fprintf(stderr, "loop_bench: no sound device opened\n");
         return 1;
     }

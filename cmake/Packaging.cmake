@@ -14,7 +14,7 @@ set(QUADRELLE_MAINTAINER "Quadrelle developers <quadrelle@users.noreply.github.c
 
 set(QUADRELLE_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBDIR}/quadrelle)
 
-install(TARGETS quadrelle quadrelle_sdl
+install(TARGETS quadrelle quadrelle_sound_module
     RUNTIME DESTINATION ${QUADRELLE_INSTALL_PROGRAMDIR}
     LIBRARY DESTINATION ${QUADRELLE_INSTALL_PROGRAMDIR})
 

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "sound/cuefile.h"
+#include "sound/cuespeaker.h"
 #include "sound/cutfade.h"
 #include "sound/devicethread.h"
-#include "sound/sdlspeaker.h"
 #include "sound/speakerdevice.h"
 
 namespace quadrelle {
@@ -227,12 +227,12 @@ bool PulseDevice::WaitFor(Done done) {
 bool PulseDevice::Connect() {
     pa_threaded_mainloop_lock(mainloop_);
     pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, SdlSpeaker::AppName);
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, SdlSpeaker::IconName);
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, SdlSpeaker::IconName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, CueSpeaker::AppName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, CueSpeaker::IconName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, CueSpeaker::IconName);
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
     context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_),
-                                            SdlSpeaker::AppName, properties);
+                                            CueSpeaker::AppName, properties);
     pa_proplist_free(properties);
     bool started = false;
     if (context_ != nullptr) {

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "sound/cuefile.h"
+#include "sound/cuespeaker.h"
 #include "sound/cutfade.h"
 #include "sound/devicethread.h"
 #include "sound/pulsedevice.h"
-#include "sound/sdlspeaker.h"
 
 namespace quadrelle {
 
@@ -80,8 +80,8 @@ void PrepareSdl() {
 #endif
     // SDL would otherwise take over Ctrl+C and the window manager's TERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_APP_NAME, SdlSpeaker::AppName);
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, SdlSpeaker::AppName);
+    SDL_SetHint(SDL_HINT_APP_NAME, CueSpeaker::AppName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, CueSpeaker::AppName);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sound cues");
 }
 

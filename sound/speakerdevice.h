@@ -1,7 +1,7 @@
-// What SdlSpeaker shares with its device thread, which runs the SDL side of
-// the speaker (sdldevice.cpp). That side lives in a module of its own, loaded
-// by the device thread, so that the program starts without waiting for SDL
-// and the many libraries it brings to be loaded.
+// What CueSpeaker shares with its device thread, which runs the speaker's
+// outputs (pulsedevice.cpp, sdldevice.cpp). They live in a module of their
+// own, loaded by the device thread, so that the program starts without
+// waiting for the many libraries they bring to be loaded.
 #pragma once
 
 #include <atomic>

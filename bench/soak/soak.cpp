@@ -30,7 +30,7 @@
 
 #include "bench/report.h"
 #include "board/mainwindow.h"
-#include "sound/sdlspeaker.h"
+#include "sound/cuespeaker.h"
 #include "tests/support/pulseserver.h"
 #include "tests/support/scratchdirectory.h"
 
@@ -268,7 +268,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<testing::ScratchDirectory> scratch;
     std::unique_ptr<testing::PulseServer> server;
     std::unique_ptr<Speaker> speaker;
-    SdlSpeaker* sdl = nullptr;
+    CueSpeaker* cues = nullptr;
     if (options.silent) {
         speaker = std::make_unique<SilentSpeaker>();
     } else {
@@ -279,8 +279,8 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         server->UseForThisProcess();
-        speaker = std::make_unique<SdlSpeaker>();
-        sdl = static_cast<SdlSpeaker*>(speaker.get());
+        speaker = std::make_unique<CueSpeaker>();
+        cues = static_cast<CueSpeaker*>(speaker.get());
     }
 
     QApplication app(argc, argv);
@@ -311,8 +311,8 @@ int main(int argc, char* argv[]) {
         QCoreApplication::quit();
     });
     QApplication::exec();
-    const char* sound = !sdl               ? "silent"
-                        : sdl->HasDevice() ? "device open at the end"
-                                           : "device closed at the end (resting, or lost)";
+    const char* sound = !cues               ? "silent"
+                        : cues->HasDevice() ? "device open at the end"
+                                            : "device closed at the end (resting, or lost)";
     return report(options, samples, sound);
 }

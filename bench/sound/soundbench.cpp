@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "sound/sdlspeaker.h"
+#include "sound/cuespeaker.h"
 #include "tests/support/monitorrecorder.h"
 #include "tests/support/pulseserver.h"
 #include "tests/support/scratchdirectory.h"
@@ -62,7 +62,7 @@ double Milli(Clock::duration d) {
 
 // The cost of each of `count` calls of PlayWave(name(i)), `spacing` apart.
 template <typename Name>
-Figures CallCost(SdlSpeaker& speaker, std::string what, int count, Name name,
+Figures CallCost(CueSpeaker& speaker, std::string what, int count, Name name,
                  milliseconds spacing) {
     Figures figures{std::move(what), "us", {}};
     for (int i = 0; i < count; ++i) {
@@ -94,7 +94,7 @@ struct Latencies {
 // the player.
 enum class Silence { Short, Resting };
 
-std::optional<Latencies> Latency(SdlSpeaker& speaker, const std::string& cue, int trials,
+std::optional<Latencies> Latency(CueSpeaker& speaker, const std::string& cue, int trials,
                                  Silence silence) {
     const auto wave = ReadWaveFile(cue);
     if (!wave) return std::nullopt;
@@ -165,9 +165,9 @@ int main() {
 
     std::vector<Figures> table;
     auto start = Clock::now();
-    auto speaker = std::make_unique<SdlSpeaker>(
+    auto speaker = std::make_unique<CueSpeaker>(
         std::vector<std::string>(CueNames.begin(), CueNames.end()), QUADRELLE_CUE_DIR);
-    table.push_back({"SdlSpeaker construction", "us", {Micro(Clock::now() - start)}});
+    table.push_back({"CueSpeaker construction", "us", {Micro(Clock::now() - start)}});
     while (!speaker->HasDevice() && Clock::now() - start < std::chrono::seconds(10)) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -211,7 +211,7 @@ int main() {
 
     start = Clock::now();
     speaker.reset();
-    table.push_back({"SdlSpeaker destruction", "ms", {Milli(Clock::now() - start)}});
+    table.push_back({"CueSpeaker destruction", "ms", {Milli(Clock::now() - start)}});
 
     std::printf("%-52s %-4s %10s %10s %10s %6s\n", "figure", "unit", "median", "99%", "max", "n");
     for (const Figures& figures : table) Print(figures);

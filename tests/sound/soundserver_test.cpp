@@ -1,4 +1,4 @@
-// SdlSpeaker when the sound server is not there, goes away, comes back or
+// CueSpeaker when the sound server is not there, goes away, comes back or
 // hangs: the game must never wait on it, and nothing it prints may reach the
 // player. Each test starts the servers it needs and stops them by process id.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "sound/sdlspeaker.h"
+#include "sound/cuespeaker.h"
 #include "tests/support/monitorrecorder.h"
 #include "tests/support/pulseserver.h"
 #include "tests/support/scratchdirectory.h"
@@ -59,7 +59,7 @@ protected:
 
     // Plays a cue every `tick` for `length`, as the game's playback does, and
     // returns the slowest call.
-    static milliseconds PlayRound(SdlSpeaker& speaker, milliseconds length, milliseconds tick) {
+    static milliseconds PlayRound(CueSpeaker& speaker, milliseconds length, milliseconds tick) {
         milliseconds slowest(0);
         const auto end = Clock::now() + length;
         for (int i = 0; Clock::now() < end; ++i) {
@@ -73,7 +73,7 @@ protected:
 
     // Keeps playing until the speaker has (or has no longer) a device, as a
     // game would; false if that did not happen before `limit`.
-    static bool PlayUntil(SdlSpeaker& speaker, bool hasDevice, milliseconds limit) {
+    static bool PlayUntil(CueSpeaker& speaker, bool hasDevice, milliseconds limit) {
         const auto deadline = Clock::now() + limit;
         while (speaker.HasDevice() != hasDevice && Clock::now() < deadline) {
             speaker.PlayWave("0.wav");
@@ -83,7 +83,7 @@ protected:
     }
 
     // Whether `cue`'s tone, the strongest in its file, is heard when played now.
-    static ::testing::AssertionResult Sounds(SdlSpeaker& speaker, const std::string& cue) {
+    static ::testing::AssertionResult Sounds(CueSpeaker& speaker, const std::string& cue) {
         const auto wave = ReadWaveFile(cue);
         if (!wave || wave->samples.size() < 10000)
             return ::testing::AssertionFailure() << "no " << cue;
@@ -134,7 +134,7 @@ TEST_F(SoundServerTest, WithoutAnyPlaysSilentlyAndQuietly) {
     bool everHadDevice = false;
     {
         auto start = Clock::now();
-        auto speaker = std::make_unique<SdlSpeaker>();
+        auto speaker = std::make_unique<CueSpeaker>();
         construction = Since(start);
         // Long enough for the start-up attempt and one more.
         slowest = PlayRound(*speaker, milliseconds(2600), milliseconds(100));
@@ -170,7 +170,7 @@ TEST_P(ServerLife, GoingAwayAndComingBack) {
     PulseServer::UseForThisProcess(scratch_.path());
     HideSoundCards();
 
-    SdlSpeaker speaker(GameCues());
+    CueSpeaker speaker(GameCues());
     if (GetParam() == AtStartUp::Absent) {
         EXPECT_LT(PlayRound(speaker, milliseconds(2600), milliseconds(100)), CallLimit);
         EXPECT_FALSE(speaker.HasDevice());
@@ -232,7 +232,7 @@ TEST_P(HungServer, DoesNotHoldUpTheGame) {
         ASSERT_EQ(kill(pid, SIGSTOP), 0);
     }
     auto start = Clock::now();
-    auto speaker = std::make_unique<SdlSpeaker>();
+    auto speaker = std::make_unique<CueSpeaker>();
     EXPECT_LT(Since(start), CallLimit);
     if (GetParam() == Hang::WhilePlaying) {
         ASSERT_TRUE(PlayUntil(*speaker, true, milliseconds(10000)));
@@ -245,7 +245,7 @@ TEST_P(HungServer, DoesNotHoldUpTheGame) {
     EXPECT_LT(Since(start), CloseLimit);
 
     kill(pid, SIGCONT);
-    SdlSpeaker next;
+    CueSpeaker next;
     EXPECT_TRUE(PlayUntil(next, true, milliseconds(15000)));
     EXPECT_TRUE(Sounds(next, "2.wav"));
 }
@@ -261,7 +261,7 @@ TEST_F(SoundServerTest, LeavesOutCuesThatWaitedForAHungServer) {
     const ThawAtEnd thaw{pid};
 
     ASSERT_EQ(kill(pid, SIGSTOP), 0);
-    SdlSpeaker speaker(GameCues());
+    CueSpeaker speaker(GameCues());
     for (int i = 0; i < 8; ++i) {
         speaker.PlayWave(std::to_string(i % 4) + ".wav");
         std::this_thread::sleep_for(milliseconds(100));

@@ -1,6 +1,6 @@
-// What SdlSpeaker makes a real sound server play, recorded from the monitor of
+// What CueSpeaker makes a real sound server play, recorded from the monitor of
 // a null sink. Run under tests/support/with-pulse.sh.
-#include "sound/sdlspeaker.h"
+#include "sound/cuespeaker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -230,7 +230,7 @@ double LevelOf(const std::string& cue, SampleSpan samples) {
 
 // The device opens in a thread of its own, a few milliseconds after the
 // speaker is made.
-bool WaitForDevice(const SdlSpeaker& speaker) {
+bool WaitForDevice(const CueSpeaker& speaker) {
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (!speaker.HasDevice() && Clock::now() < deadline) {
         std::this_thread::sleep_for(milliseconds(5));
@@ -250,13 +250,13 @@ Recording Record(const std::function<void()>& play, milliseconds tail) {
     return recorder.Stop();
 }
 
-class SdlSpeakerTest : public ::testing::Test {
+class CueSpeakerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(WaitForDevice(speaker_)) << "no output device on the test's sound server";
     }
 
-    SdlSpeaker speaker_;
+    CueSpeaker speaker_;
 };
 
 // Whether `samples` hold as much sound as `cue` played whole, give or take
@@ -272,7 +272,7 @@ protected:
            << Seconds(loud) << " s of sound where " << cue << " has " << Seconds(whole) << " s";
 }
 
-class PlaysEachCue : public SdlSpeakerTest, public ::testing::WithParamInterface<std::string> {};
+class PlaysEachCue : public CueSpeakerTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(PlaysEachCue, WholeAndNoOther) {
     const std::string cue = GetParam();
@@ -291,7 +291,7 @@ TEST_P(PlaysEachCue, WholeAndNoOther) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SdlSpeaker, PlaysEachCue, ::testing::ValuesIn(CueNames),
+INSTANTIATE_TEST_SUITE_P(CueSpeaker, PlaysEachCue, ::testing::ValuesIn(CueNames),
                          [](const auto& info) {
                              return info.param.substr(0, info.param.find('.'));
                          });
@@ -306,7 +306,7 @@ void PrintTo(const Succession& s, std::ostream* out) {
     *out << s.first << " then " << s.second << " " << s.gap.count() << " ms later";
 }
 
-class CutsOff : public SdlSpeakerTest, public ::testing::WithParamInterface<Succession> {};
+class CutsOff : public CueSpeakerTest, public ::testing::WithParamInterface<Succession> {};
 
 // A request while a cue sounds stops that cue and starts the new one at once;
 // nothing waits in a queue.
@@ -344,7 +344,7 @@ TEST_P(CutsOff, TheCueThatSounds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SdlSpeaker, CutsOff,
+INSTANTIATE_TEST_SUITE_P(CueSpeaker, CutsOff,
                          ::testing::Values(Succession{"0.wav", "3.wav", milliseconds(150)},
                                            Succession{"3.wav", "1.wav", milliseconds(300)},
                                            // A press at once followed by a wrong release.
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(SdlSpeaker, CutsOff,
 // Written straight to the sound server, a cue does not wait behind what the
 // server holds queued of the cue before (some 50 ms): it is heard within a
 // few milliseconds of the call. SDL's output waits for its next buffer.
-TEST_F(SdlSpeakerTest, StartsAheadOfWhatIsQueued) {
+TEST_F(CueSpeakerTest, StartsAheadOfWhatIsQueued) {
     if (std::getenv("SDL_AUDIODRIVER") != nullptr) GTEST_SKIP() << "SDL's output";
     constexpr milliseconds Soon(20);
     std::vector<Clock::time_point> switches;
@@ -415,7 +415,7 @@ bool HasGap(SampleSpan samples) {
 
 // Cut after cut, no click: around each cut, nothing sounds above the cues'
 // band but about what the tones leave there as they play alone.
-TEST_F(SdlSpeakerTest, CutsOffWithoutAClick) {
+TEST_F(CueSpeakerTest, CutsOffWithoutAClick) {
     // Each cue is cut well into its body, the cuts falling on different
     // parts of its wave.
     const std::vector<std::pair<std::string, milliseconds>> cues{
@@ -532,7 +532,7 @@ TEST_P(PassesOver, AFileThatCannotBePlayed) {
     if (!obstacle.unavailable.empty()) GTEST_SKIP() << obstacle.unavailable;
     // Made after the obstacle, so that its thread, which reads the files, is
     // as unable to read an unreadable one as this one is.
-    SdlSpeaker speaker;
+    CueSpeaker speaker;
     ASSERT_TRUE(WaitForDevice(speaker)) << "no output device on the test's sound server";
     milliseconds slowest(0);
     const auto play = [&](const std::string& name) {
@@ -579,7 +579,7 @@ std::string TestName(const std::string& file) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(SdlSpeaker, PassesOver, ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(CueSpeaker, PassesOver, ::testing::ValuesIn([] {
                              std::vector<std::string> names{""};
                              names.insert(names.end(), Unplayable.begin(), Unplayable.end());
                              return names;
@@ -588,7 +588,7 @@ INSTANTIATE_TEST_SUITE_P(SdlSpeaker, PassesOver, ::testing::ValuesIn([] {
 
 // A file whose header claims more than it holds plays what it holds, and the
 // game sets aside no room for the rest.
-TEST_F(SdlSpeakerTest, PlaysAsMuchOfAFileAsItHolds) {
+TEST_F(CueSpeakerTest, PlaysAsMuchOfAFileAsItHolds) {
     Memory before;
     Memory after;
     const Recording recording = Record(
@@ -605,12 +605,12 @@ TEST_F(SdlSpeakerTest, PlaysAsMuchOfAFileAsItHolds) {
 // The cues given to read ahead are read as soon as the device is open, from
 // the folder given, whatever the current directory is then; their first
 // PlayWave plays what was read, even when the file has changed since.
-TEST(SdlSpeakerReadingAhead, PlaysWhatWasReadWhenTheDeviceOpened) {
+TEST(CueSpeakerReadingAhead, PlaysWhatWasReadWhenTheDeviceOpened) {
     const fs::path folder = fs::current_path();
     CopyFile("2.wav", "ahead.wav");
     // As in the game, which enters its folder only once the window shows.
     fs::current_path(fs::temp_directory_path());
-    auto speaker = std::make_unique<SdlSpeaker>(std::vector<std::string>{"ahead.wav"}, folder);
+    auto speaker = std::make_unique<CueSpeaker>(std::vector<std::string>{"ahead.wav"}, folder);
     const bool opened = WaitForDevice(*speaker);
     fs::current_path(folder);
     ASSERT_TRUE(opened) << "no output device on the test's sound server";
@@ -634,7 +634,7 @@ TEST(SdlSpeakerReadingAhead, PlaysWhatWasReadWhenTheDeviceOpened) {
 // Given to read ahead, a name that leads to nothing playable holds up neither
 // the device nor the game: it is passed over, prints nothing and takes up no
 // memory, and the cues beside it play.
-TEST(SdlSpeakerReadingAhead, PassesOverFilesThatCannotBePlayed) {
+TEST(CueSpeakerReadingAhead, PassesOverFilesThatCannotBePlayed) {
     std::vector<std::unique_ptr<Obstacle>> obstacles;
     for (const std::string& name : Unplayable) {
         obstacles.push_back(std::make_unique<Obstacle>(name));
@@ -647,7 +647,7 @@ TEST(SdlSpeakerReadingAhead, PassesOverFilesThatCannotBePlayed) {
 
     StderrCapture errors;
     const Memory before = MemoryNow();
-    auto speaker = std::make_unique<SdlSpeaker>(preload);
+    auto speaker = std::make_unique<CueSpeaker>(preload);
     ASSERT_TRUE(WaitForDevice(*speaker)) << "the device never came: reading ahead hung";
     const Memory after = MemoryNow();
     Clock::time_point cueAsked;
@@ -672,7 +672,7 @@ TEST(SdlSpeakerReadingAhead, PassesOverFilesThatCannotBePlayed) {
 
 // A file is read once: what it held then is what plays, even after it changes
 // on disk, and one that could not be played stays unplayed.
-TEST_F(SdlSpeakerTest, ReadsEachFileOnce) {
+TEST_F(CueSpeakerTest, ReadsEachFileOnce) {
     CopyFile("2.wav", "kept.wav");
     Clock::time_point lateAsked;
     Clock::time_point keptAsked;
@@ -729,7 +729,7 @@ std::string OurStream(std::string& listing) {
 // A game waiting for its player has no stream open, which would keep the
 // sound server and the game's audio thread busy in silence; the next cue
 // opens it again and is heard at once, and whole.
-TEST_F(SdlSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
+TEST_F(CueSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
     // The cue before the close plays out whole, and the close does not click.
     // A busy machine's gap in the playing would sound like a click: such a
     // take is taken again.
@@ -793,7 +793,7 @@ TEST_F(SdlSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
 }
 
 // The desktop's volume mixer lists the game by name and icon.
-TEST_F(SdlSpeakerTest, NamesItsStreamForTheVolumeMixer) {
+TEST_F(CueSpeakerTest, NamesItsStreamForTheVolumeMixer) {
     std::string listing;
     const std::string ours = OurStream(listing);
     ASSERT_FALSE(ours.empty()) << "no stream named Quadrelle in:\n" << listing;
@@ -805,11 +805,11 @@ TEST_F(SdlSpeakerTest, NamesItsStreamForTheVolumeMixer) {
 
 // SDL would take Ctrl+C and TERM for itself, and the game would no longer
 // close on them.
-TEST(SdlSpeaker, LeavesInterruptAndTerminateToTheProgram) {
+TEST(CueSpeaker, LeavesInterruptAndTerminateToTheProgram) {
     struct sigaction before[2]{};
     const int signals[2] = {SIGINT, SIGTERM};
     for (int i = 0; i < 2; ++i) sigaction(signals[i], nullptr, &before[i]);
-    SdlSpeaker speaker;
+    CueSpeaker speaker;
     ASSERT_TRUE(WaitForDevice(speaker));
     for (int i = 0; i < 2; ++i) {
         struct sigaction after {};

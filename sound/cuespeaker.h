@@ -40,15 +40,15 @@ struct SpeakerDevice;
 // module beside the program (ModuleName), so the window does not wait for
 // them; without that module the game is silent.
 //
-// Through SDL, whose audio belongs to the whole process, a second SdlSpeaker
+// Through SDL, whose audio belongs to the whole process, a second CueSpeaker
 // made while the first lives stays silent until it is gone.
-class SdlSpeaker final : public Speaker {
+class CueSpeaker final : public Speaker {
 public:
     // The stream's name and icon as the desktop's volume mixer shows them.
     static constexpr const char* AppName = "Quadrelle";
     static constexpr const char* IconName = "io.github.quadrelle.Quadrelle";
-    // The module that holds the SDL side, beside the program.
-    static constexpr const char* ModuleName = "quadrelle-sdl.so";
+    // The module that holds the outputs, beside the program.
+    static constexpr const char* ModuleName = "quadrelle-sound.so";
 
     // When the speaker's thread starts its work: at once, or at Begin (or at
     // the first cue, if that comes sooner). A game starts it once its window
@@ -58,11 +58,11 @@ public:
     // Reads the cue files named in `preload` ahead, from `folder` (by default
     // the current directory as it is now); PlayWave(name) of one of them plays
     // what was read then.
-    explicit SdlSpeaker(std::vector<std::string> preload = {}, std::filesystem::path folder = {},
+    explicit CueSpeaker(std::vector<std::string> preload = {}, std::filesystem::path folder = {},
                         Start start = Start::Now);
-    ~SdlSpeaker() override;
-    SdlSpeaker(const SdlSpeaker&) = delete;
-    SdlSpeaker& operator=(const SdlSpeaker&) = delete;
+    ~CueSpeaker() override;
+    CueSpeaker(const CueSpeaker&) = delete;
+    CueSpeaker& operator=(const CueSpeaker&) = delete;
 
     void PlayWave(const std::string& name) override;
 

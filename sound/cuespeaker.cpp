@@ -1,4 +1,4 @@
-#include "sound/sdlspeaker.h"
+#include "sound/cuespeaker.h"
 
 #include <dlfcn.h>
 
@@ -12,7 +12,7 @@
 
 #include "sound/speakerdevice.h"
 
-// Linked in where the SDL side is built into the program itself, as in the
+// Linked in where the outputs are built into the program itself, as in the
 // tests; otherwise the device thread loads it from the module.
 extern "C" __attribute__((weak)) void QuadrelleRunSpeakerDevice(quadrelle::SpeakerDevice*);
 
@@ -32,9 +32,9 @@ constexpr std::size_t MaxWaiting = 4;
 // environment. What the player has set there is kept. Set before any thread
 // of the speaker's starts.
 void NameTheIcon() {
-    setenv("PULSE_PROP_application.icon_name", SdlSpeaker::IconName, 0);
+    setenv("PULSE_PROP_application.icon_name", CueSpeaker::IconName, 0);
     const std::string pipeWireProps =
-        std::string("{ application.icon-name = \"") + SdlSpeaker::IconName + "\" }";
+        std::string("{ application.icon-name = \"") + CueSpeaker::IconName + "\" }";
     setenv("PIPEWIRE_PROPS", pipeWireProps.c_str(), 0);
 }
 
@@ -47,7 +47,7 @@ RunSpeakerDevice LoadDevice() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return nullptr;
-    const std::filesystem::path module = program.parent_path() / SdlSpeaker::ModuleName;
+    const std::filesystem::path module = program.parent_path() / CueSpeaker::ModuleName;
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return nullptr;
     return reinterpret_cast<RunSpeakerDevice>(dlsym(handle, RunSpeakerDeviceSymbol));
@@ -55,7 +55,7 @@ RunSpeakerDevice LoadDevice() {
 
 }  // namespace
 
-SdlSpeaker::SdlSpeaker(std::vector<std::string> preload, std::filesystem::path folder,
+CueSpeaker::CueSpeaker(std::vector<std::string> preload, std::filesystem::path folder,
                        Start start) {
     if (folder.empty()) {
         std::error_code error;
@@ -83,7 +83,7 @@ SdlSpeaker::SdlSpeaker(std::vector<std::string> preload, std::filesystem::path f
     });
 }
 
-SdlSpeaker::~SdlSpeaker() {
+CueSpeaker::~CueSpeaker() {
     std::unique_lock lock(device_->mutex);
     device_->quit = true;
     device_->wake.notify_all();
@@ -102,7 +102,7 @@ SdlSpeaker::~SdlSpeaker() {
 // Only hands the cue over: the mixer takes it as it fills its next buffer,
 // and while the device is closed, the device thread wakes to open it. A
 // call never waits on the mixer, on the sound server or on a file.
-void SdlSpeaker::PlayWave(const std::string& name) {
+void CueSpeaker::PlayWave(const std::string& name) {
     if (name.empty()) return;
     bool wake = false;
     {
@@ -116,7 +116,7 @@ void SdlSpeaker::PlayWave(const std::string& name) {
     if (wake) device_->wake.notify_all();
 }
 
-void SdlSpeaker::Begin() {
+void CueSpeaker::Begin() {
     {
         const std::lock_guard lock(device_->mutex);
         device_->begun = true;
@@ -124,7 +124,7 @@ void SdlSpeaker::Begin() {
     device_->wake.notify_all();
 }
 
-bool SdlSpeaker::HasDevice() const {
+bool CueSpeaker::HasDevice() const {
     return device_->phase.load(std::memory_order_acquire) == SpeakerDevice::Phase::Open;
 }
 
