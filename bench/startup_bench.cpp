@@ -34,6 +34,17 @@ struct Start {
 constexpr int ProbeX = 58, ProbeY = 80;
 constexpr std::uint32_t DarkRed = 0xC00000;
 
+// Why a start was not measured, printed with the program's name.
+void tellFailure(const std::string& program, Process& process, const char* what) {
+    const std::optional<int> status = process.waitExit(0);
+    if (status) {
+        std::fprintf(stderr, "startup_bench: %s %s: it ended with status %d\n", program.c_str(),
+                     what, *status);
+    } else {
+        std::fprintf(stderr, "startup_bench: %s %s within 20 s\n", program.c_str(), what);
+    }
+}
+
 std::optional<Start> launch(XScreen& screen, const std::string& program,
                             const std::vector<std::string>& args, const char* title,
                             const std::string& workdir) {
@@ -41,13 +52,19 @@ std::optional<Start> launch(XScreen& screen, const std::string& program,
     const double deadline = process.startedAt() + 20000;
     std::optional<Window> window;
     while (!(window = screen.findWindow(title))) {
-        if (nowMs() > deadline || !process.running()) return std::nullopt;
+        if (nowMs() > deadline || !process.running()) {
+            tellFailure(program, process, "showed no window");
+            return std::nullopt;
+        }
         sleepFor(0.25);
     }
     for (;;) {
         const std::optional<Rect> area = screen.geometry(*window);
         if (area && screen.pixel(area->x + ProbeX, area->y + ProbeY) == DarkRed) break;
-        if (nowMs() > deadline || !process.running()) return std::nullopt;
+        if (nowMs() > deadline || !process.running()) {
+            tellFailure(program, process, "drew no first panel");
+            return std::nullopt;
+        }
         sleepFor(0.25);
     }
     Start start;

@@ -5,7 +5,9 @@
 # other server uses, with no TCP listener, a 24-bit screen and no window
 # manager. COMMAND sees DISPLAY pointing at it and QT_QPA_PLATFORM=xcb, and,
 # as in a desktop session, an XDG_RUNTIME_DIR (a private one when none is
-# set). Its exit status is the script's. The server is stopped by process id when
+# set). A private display has no session bus: where none is named, COMMAND
+# is told there is none, so that D-Bus does not fork a launcher for one from
+# the programs under test. Its exit status is the script's. The server is stopped by process id when
 # COMMAND ends, fails or is interrupted.
 set -u
 
@@ -59,6 +61,9 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+fi
 
 "$@" <&0 &
 command_pid=$!
