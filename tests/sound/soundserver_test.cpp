@@ -152,6 +152,30 @@ TEST_F(SoundServerTest, WithoutAnyPlaysSilentlyAndQuietly) {
     EXPECT_EQ(printed, "") << "printed on stderr";
 }
 
+// Where no sound server answers and none is named, as on a machine with a
+// sound card and no server, the cues go to the card through SDL: here ALSA's
+// null device, which takes whatever it is given.
+TEST_F(SoundServerTest, WithoutAServerPlaysThroughTheCard) {
+    const fs::path& dir = scratch_.path();
+    unsetenv("PULSE_SERVER");
+    fs::create_directory(dir / "runtime");
+    setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
+    setenv("PULSE_COOKIE", (dir / "cookie").c_str(), 1);
+    // Neither client library may start a server of its own.
+    std::ofstream(dir / "client.conf") << "autospawn = no\n";
+    setenv("PULSE_CLIENTCONFIG", (dir / "client.conf").c_str(), 1);
+    setenv("PIPEWIRE_REMOTE", (dir / "pipewire-0").c_str(), 1);
+    std::ofstream(dir / "alsa.conf")
+        << "pcm.!default { type null }\nctl.!default { type hw card 0 }\n";
+    setenv("ALSA_CONFIG_PATH", (dir / "alsa.conf").c_str(), 1);
+
+    StderrCapture errors;
+    CueSpeaker speaker(GameCues());
+    EXPECT_TRUE(PlayUntil(speaker, true, milliseconds(5000))) << "the card was never opened";
+    EXPECT_LT(PlayRound(speaker, milliseconds(600), milliseconds(100)), CallLimit);
+    EXPECT_EQ(errors.Stop(), "") << "printed on stderr";
+}
+
 enum class AtStartUp { Present, Absent };
 
 class ServerLife : public SoundServerTest, public ::testing::WithParamInterface<AtStartUp> {};
