@@ -420,9 +420,13 @@ void PulseDevice::OnTiming(pa_stream* stream, int success, void* self) {
     std::int64_t at = device->written_;
     const pa_timing_info* timing = success != 0 ? pa_stream_get_timing_info(stream) : nullptr;
     if (timing != nullptr && timing->read_index_corrupt == 0) {
-        // The server has taken the stream up to its read index: from there
-        // on the queue is still ours to write over.
-        at = timing->read_index / static_cast<std::int64_t>(FrameBytes) + LeadFrames;
+        // The server had taken the stream up to its read index when it
+        // answered, and has gone on at its pace since, however long this
+        // thread took to get here: from there on the queue is still ours to
+        // write over.
+        const auto since = static_cast<std::int64_t>(pa_timeval_age(&timing->timestamp)) * Rate /
+                           static_cast<std::int64_t>(PA_USEC_PER_SEC);
+        at = timing->read_index / static_cast<std::int64_t>(FrameBytes) + since + LeadFrames;
     }
     device->Start(cue, at);
 }
