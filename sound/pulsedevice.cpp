@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "sound/cuefile.h"
+#include "sound/cuedecode.h"
 #include "sound/cuespeaker.h"
 #include "sound/cutfade.h"
 #include "sound/devicethread.h"
@@ -35,11 +35,9 @@ namespace quadrelle {
 
 namespace {
 
-using Samples = std::vector<std::int16_t>;
+using Samples = CueSamples;
 
-// The cue files' own format; the server spreads the one channel over the
-// speakers.
-constexpr int Rate = 44100;
+constexpr int Rate = CueRate;
 constexpr std::size_t FrameBytes = sizeof(std::int16_t);
 constexpr pa_sample_spec Format{PA_SAMPLE_S16NE, Rate, 1};
 
@@ -58,37 +56,6 @@ constexpr pa_usec_t LookEvery = 2 * PA_USEC_PER_MSEC;
 // How far ahead of where the server has taken the stream a cue is written:
 // room for the write to reach it.
 constexpr std::int64_t LeadFrames = Rate / 1000;
-
-// The cue file at `path` as the mixer plays it, 16-bit mono at Rate; null if
-// it cannot be played.
-std::unique_ptr<const Samples> DecodeCue(const std::filesystem::path& path) {
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadCueFile(path);
-    if (!bytes) return nullptr;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    if (source == nullptr) return nullptr;
-    SDL_AudioSpec spec{};
-    Uint8* wave = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV_RW(source, 1, &spec, &wave, &length) == nullptr) return nullptr;
-    const std::unique_ptr<Uint8, void (*)(Uint8*)> owned(wave, SDL_FreeWAV);
-    SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, Rate) <
-        0) {
-        return nullptr;
-    }
-    std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
-                              static_cast<std::size_t>(std::max(convert.len_mult, 1)));
-    std::copy_n(wave, length, buffer.begin());
-    convert.buf = buffer.data();
-    convert.len = static_cast<int>(length);
-    if (convert.needed != 0 && SDL_ConvertAudio(&convert) != 0) return nullptr;
-    const int converted = convert.needed != 0 ? convert.len_cvt : convert.len;
-    const std::size_t frames = static_cast<std::size_t>(converted) / FrameBytes;
-    if (frames == 0) return nullptr;
-    auto samples = std::make_unique<Samples>(frames);
-    std::copy_n(buffer.data(), frames * FrameBytes, reinterpret_cast<Uint8*>(samples->data()));
-    return samples;
-}
 
 // A cue in the stream: it starts at frame `start` of the stream and, once
 // cut off, fades out from frame `fadeFrom`.
@@ -123,6 +90,21 @@ void MixIn(const Voice& voice, std::int64_t first, std::span<std::int32_t> mix) 
     FadeOut(faded, 1, done);
     for (std::size_t i = 0; i < count; ++i) into[i] += faded[i];
 }
+
+// Holds the mainloop's lock for the scope: its thread runs none of its
+// callbacks meanwhile.
+class MainloopLock {
+public:
+    explicit MainloopLock(pa_threaded_mainloop* mainloop) : mainloop_(mainloop) {
+        pa_threaded_mainloop_lock(mainloop_);
+    }
+    ~MainloopLock() { pa_threaded_mainloop_unlock(mainloop_); }
+    MainloopLock(const MainloopLock&) = delete;
+    MainloopLock& operator=(const MainloopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* mainloop_;
+};
 
 // The speaker's output over the sound server. Two threads share the work.
 // The device thread connects, opens and closes the stream and reads the cue
@@ -163,7 +145,8 @@ private:
     void TakeCues();
     void Start(const Samples* cue, std::int64_t at);
     void Write(std::int64_t from, std::size_t frames, pa_seek_mode_t seek);
-    void LinkChanged(Link link);
+    void Linked();
+    void Lose();
 
     pa_threaded_mainloop* mainloop_ = nullptr;
 
@@ -225,26 +208,27 @@ bool PulseDevice::WaitFor(Done done) {
 // Connects to the server the desktop has, or the player named, for as long
 // as it takes: a server that hangs holds up this thread alone.
 bool PulseDevice::Connect() {
-    pa_threaded_mainloop_lock(mainloop_);
-    pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, CueSpeaker::AppName);
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, CueSpeaker::IconName);
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, CueSpeaker::IconName);
-    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
-    context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_),
-                                            CueSpeaker::AppName, properties);
-    pa_proplist_free(properties);
     bool started = false;
-    if (context_ != nullptr) {
-        {
-            const std::lock_guard lock(shared_.mutex);
-            link_ = Link::Connecting;
-            lost_ = false;
+    {
+        const MainloopLock mainloop(mainloop_);
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, CueSpeaker::AppName);
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, CueSpeaker::IconName);
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, CueSpeaker::IconName);
+        pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+        context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_),
+                                                CueSpeaker::AppName, properties);
+        pa_proplist_free(properties);
+        if (context_ != nullptr) {
+            {
+                const std::lock_guard lock(shared_.mutex);
+                link_ = Link::Connecting;
+                lost_ = false;
+            }
+            pa_context_set_state_callback(context_, OnContext, this);
+            started = pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
         }
-        pa_context_set_state_callback(context_, OnContext, this);
-        started = pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
     }
-    pa_threaded_mainloop_unlock(mainloop_);
     return started && WaitFor([this] { return link_ != Link::Connecting; }) && link_ == Link::Up;
 }
 
@@ -252,31 +236,32 @@ bool PulseDevice::Connect() {
 // sound, goes on through a gap rather than wait to fill up again, and has
 // the server play with the latency of a refill.
 bool PulseDevice::OpenStream() {
-    pa_threaded_mainloop_lock(mainloop_);
-    pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, "Sound cues");
-    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
-    stream_ = pa_stream_new_with_proplist(context_, "Sound cues", &Format, nullptr, properties);
-    pa_proplist_free(properties);
     bool started = false;
-    if (stream_ != nullptr) {
-        {
-            const std::lock_guard lock(shared_.mutex);
-            streamReady_ = false;
+    {
+        const MainloopLock mainloop(mainloop_);
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, "Sound cues");
+        pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+        stream_ = pa_stream_new_with_proplist(context_, "Sound cues", &Format, nullptr, properties);
+        pa_proplist_free(properties);
+        if (stream_ != nullptr) {
+            {
+                const std::lock_guard lock(shared_.mutex);
+                streamReady_ = false;
+            }
+            written_ = 0;
+            pa_stream_set_state_callback(stream_, OnStream, this);
+            pa_stream_set_write_callback(stream_, OnWrite, this);
+            pa_buffer_attr buffer{};
+            buffer.maxlength = static_cast<std::uint32_t>(-1);
+            buffer.tlength = Bytes(Queued);
+            buffer.prebuf = 0;
+            buffer.minreq = Bytes(Refill);
+            buffer.fragsize = static_cast<std::uint32_t>(-1);
+            started = pa_stream_connect_playback(stream_, nullptr, &buffer,
+                                                 PA_STREAM_EARLY_REQUESTS, nullptr, nullptr) >= 0;
         }
-        written_ = 0;
-        pa_stream_set_state_callback(stream_, OnStream, this);
-        pa_stream_set_write_callback(stream_, OnWrite, this);
-        pa_buffer_attr buffer{};
-        buffer.maxlength = static_cast<std::uint32_t>(-1);
-        buffer.tlength = Bytes(Queued);
-        buffer.prebuf = 0;
-        buffer.minreq = Bytes(Refill);
-        buffer.fragsize = static_cast<std::uint32_t>(-1);
-        started = pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_EARLY_REQUESTS,
-                                             nullptr, nullptr) >= 0;
     }
-    pa_threaded_mainloop_unlock(mainloop_);
     return started && WaitFor([this] { return streamReady_; });
 }
 
@@ -289,9 +274,10 @@ void PulseDevice::Open() {
     }();
     if ((linked || Connect()) && OpenStream()) {
         ReadAhead();
-        pa_threaded_mainloop_lock(mainloop_);
-        look_ = pa_context_rttime_new(context_, pa_rtclock_now() + LookEvery, OnLook, this);
-        pa_threaded_mainloop_unlock(mainloop_);
+        {
+            const MainloopLock mainloop(mainloop_);
+            look_ = pa_context_rttime_new(context_, pa_rtclock_now() + LookEvery, OnLook, this);
+        }
         Opened();
         return;
     }
@@ -301,17 +287,13 @@ void PulseDevice::Open() {
 // The connection stays: it costs nothing while no stream plays, and the
 // stream opens again over it in a round trip.
 void PulseDevice::Rest() {
-    pa_threaded_mainloop_lock(mainloop_);
+    const MainloopLock mainloop(mainloop_);
     CloseStream();
-    pa_threaded_mainloop_unlock(mainloop_);
 }
 
 bool PulseDevice::Playing() {
-    pa_threaded_mainloop_lock(mainloop_);
-    const bool playing =
-        starting_ != nullptr || current_.End() > written_ || fading_.End() > written_;
-    pa_threaded_mainloop_unlock(mainloop_);
-    return playing;
+    const MainloopLock mainloop(mainloop_);
+    return starting_ != nullptr || current_.End() > written_ || fading_.End() > written_;
 }
 
 // With the mainloop's lock held.
@@ -335,7 +317,7 @@ void PulseDevice::CloseStream() {
 // Lets go of the stream and the connection: the next try starts afresh, as
 // after the server went away.
 void PulseDevice::Close() {
-    pa_threaded_mainloop_lock(mainloop_);
+    const MainloopLock mainloop(mainloop_);
     {
         const std::lock_guard lock(shared_.mutex);
         closing_ = true;
@@ -350,16 +332,18 @@ void PulseDevice::Close() {
         pa_context_unref(context_);
         context_ = nullptr;
     }
-    pa_threaded_mainloop_unlock(mainloop_);
 }
 
-void PulseDevice::LinkChanged(Link link) {
+// The mainloop's word to the device thread, which waits on it.
+void PulseDevice::Linked() {
     const std::lock_guard lock(shared_.mutex);
-    if (link == Link::Down) {
-        lost_ = true;
-    } else {
-        link_ = link;
-    }
+    link_ = Link::Up;
+    shared_.wake.notify_all();
+}
+
+void PulseDevice::Lose() {
+    const std::lock_guard lock(shared_.mutex);
+    lost_ = true;
     shared_.wake.notify_all();
 }
 
@@ -367,11 +351,11 @@ void PulseDevice::OnContext(pa_context* context, void* self) {
     auto* device = static_cast<PulseDevice*>(self);
     switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY:
-            device->LinkChanged(Link::Up);
+            device->Linked();
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
-            device->LinkChanged(Link::Down);
+            device->Lose();
             break;
         default:
             break;
@@ -389,7 +373,7 @@ void PulseDevice::OnStream(pa_stream* stream, void* self) {
         }
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            device->LinkChanged(Link::Down);
+            device->Lose();
             break;
         default:
             break;

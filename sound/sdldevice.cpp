@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -19,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sound/cuefile.h"
+#include "sound/cuedecode.h"
 #include "sound/cuespeaker.h"
 #include "sound/cutfade.h"
 #include "sound/devicethread.h"
@@ -29,9 +30,7 @@ namespace quadrelle {
 
 namespace {
 
-// The cue files' own format: they load without conversion, and the sound
-// server spreads the one channel over the speakers.
-constexpr int Rate = 44100;
+// The cues' own format (cuedecode.h): they play without conversion.
 constexpr int Channels = 1;
 // 512 frames are 12 ms at 44.1 kHz: the tone starts with the light, with room
 // to spare on a busy desktop before the output runs dry and crackles.
@@ -96,7 +95,7 @@ bool InitSdl() {
 bool OpenMixer() {
     // No format changes allowed: SDL converts if it must, so cues decoded
     // for one device stay right for the next.
-    if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, Channels, BufferFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(CueRate, AUDIO_S16SYS, Channels, BufferFrames, nullptr, 0) != 0) {
         return false;
     }
     Mix_AllocateChannels(CueChannels);
@@ -122,18 +121,24 @@ bool MixerLost() {
     return false;
 }
 
-// Decodes a cue file for the open mixer; null if it cannot be played.
-Mix_Chunk* LoadCue(const std::filesystem::path& path) {
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadCueFile(path);
-    if (!bytes) return nullptr;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    if (source == nullptr) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
-    if (chunk != nullptr && chunk->alen == 0) {
-        Mix_FreeChunk(chunk);
-        return nullptr;
+// A decoded cue and the mixer's chunk over its samples; empty for a file
+// that cannot be played.
+struct Chunk {
+    std::unique_ptr<const CueSamples> samples;
+    std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk{nullptr, Mix_FreeChunk};
+
+    explicit operator bool() const { return chunk != nullptr; }
+};
+
+// For the open mixer, whose format is the cues' own.
+Chunk LoadCue(const std::filesystem::path& path) {
+    Chunk cue{DecodeCue(path)};
+    if (cue.samples) {
+        cue.chunk.reset(Mix_QuickLoad_RAW(
+            reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(cue.samples->data())),
+            static_cast<Uint32>(cue.samples->size() * sizeof(std::int16_t))));
     }
-    return chunk;
+    return cue;
 }
 
 // The mixer's effect on a cue that is cut off. The device's format is the
@@ -150,7 +155,7 @@ void SDLCALL FadeCue(int, void* stream, int length, void* done) {
 // buffer, so that a cue while the device is open wakes no thread: it starts
 // with the next buffer, as it would had the caller started it there. The
 // decoded cues outlive the device, which always has the same format.
-class SdlDevice final : public DeviceThread<Mix_Chunk*> {
+class SdlDevice final : public DeviceThread<Chunk> {
 public:
     using DeviceThread::DeviceThread;
     void Run();
@@ -163,7 +168,7 @@ private:
     void Rest() override { CloseMixer(); }
     bool Playing() override { return Mix_Playing(-1) != 0; }
     bool Lost() override { return MixerLost(); }
-    Mix_Chunk* Decode(const std::filesystem::path& path) override { return LoadCue(path); }
+    Chunk Decode(const std::filesystem::path& path) override { return LoadCue(path); }
     void Play(Mix_Chunk* chunk);
     void SetPhase(Phase phase);
 
@@ -182,7 +187,6 @@ void SdlDevice::Run() {
     OpenNow();
     Serve();
     Close();
-    for (const auto& [name, chunk] : cues_) Mix_FreeChunk(chunk);
     cues_.clear();
     // SDL keeps its error text per thread, and frees it only for its own.
     SDL_TLSCleanup();
@@ -200,7 +204,7 @@ void SDLCALL SdlDevice::Mix(void* self, Uint8*, int) {
 void SdlDevice::TakeCues() {
     const std::unique_lock lock(shared_.mutex, std::try_to_lock);
     if (!lock || closing_) return;
-    TakeRequests([this](Mix_Chunk* chunk) { Play(chunk); });
+    TakeRequests([this](const Chunk& cue) { Play(cue.chunk.get()); });
 }
 
 // A device that fails to open takes SDL's audio down with it: the sound
