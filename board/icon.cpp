@@ -48,15 +48,11 @@ QImage paintBoardIcon(int size) {
     return image;
 }
 
-QIcon smallBoardIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(paintBoardIcon(size)));
-    return icon;
-}
-
 QIcon boardIcon() {
-    QIcon icon = smallBoardIcon();
-    for (int size : {128, 256}) icon.addPixmap(QPixmap::fromImage(paintBoardIcon(size)));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addPixmap(QPixmap::fromImage(paintBoardIcon(size)));
+    }
     return icon;
 }
 

@@ -8,9 +8,8 @@ namespace quadrelle {
 // The board in small: four bevelled squares, red, green, blue and yellow.
 QImage paintBoardIcon(int size);
 
-// The window's icon in the sizes shown beside a title and in a task bar.
-QIcon smallBoardIcon();
-// The same with the large sizes of window switchers and docks as well.
+// The window's icon in the sizes shown beside a title, in a task bar, in
+// window switchers and in docks.
 QIcon boardIcon();
 
 }  // namespace quadrelle

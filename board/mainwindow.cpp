@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
 
 #include "board/arrangeboard.h"
 #include "board/design.h"
@@ -74,7 +76,6 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
       game_(*this, runtime_, speaker) {
     setObjectName("main");
     setWindowTitle(design::Title);
-    setWindowIcon(smallBoardIcon());
     label_.setLeft(design::Label.left);
     label_.setTop(design::Label.top);
 
@@ -103,20 +104,33 @@ void MainWindow::ArrangeBoard() {
     quadrelle::ArrangeBoard(*this);
 }
 
-void MainWindow::completeWindowIcon() {
-    setWindowIcon(boardIcon());
-}
-
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (loaded_) return;
     loaded_ = true;
+    windowHandle()->installEventFilter(this);
     game_.Load();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize && loaded_) game_.Resize();
+    if (!drawn_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        drawn_ = true;
+        windowHandle()->removeEventFilter(this);
+        // Queued behind the paint that the exposure brings.
+        QTimer::singleShot(0, this, &MainWindow::afterFirstFrame);
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::afterFirstFrame() {
+    emit firstFrameShown();
+    // The icon, in all its sizes, is some 350 kB for the display server to
+    // take in: handed over with the first frame, it held up that frame's
+    // way to the screen by a millisecond. A window manager shows it as soon
+    // as it comes, long before the first light.
+    QTimer::singleShot(IconDelay, this, [this] { setWindowIcon(boardIcon()); });
 }
 
 void MainWindow::buildMenu(std::function<void()> quit) {

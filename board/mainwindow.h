@@ -33,16 +33,18 @@ public:
     float ScaleHeight() const override;
     void ArrangeBoard() override;
 
-    // The window starts with its icon in the small sizes alone, which are
-    // quick to paint and to hand to the window system; this adds the large
-    // ones, once the window is on the screen.
-    void completeWindowIcon();
-
     const Game& game() const { return game_; }
     PanelWidget* panelWidget(int index) const { return panels_.at(index).widget(); }
     QWidget* clientArea() const { return client_; }
     QAction* newGameAction() const { return newGame_; }
     QAction* exitAction() const { return exit_; }
+
+    // How long after the first frame the window's icon comes.
+    static constexpr int IconDelay = 100;  // ms
+
+signals:
+    // Once, when the window's first frame has been drawn.
+    void firstFrameShown();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,6 +53,7 @@ protected:
 private:
     void buildMenu(std::function<void()> quit);
     void placeOnScreen();
+    void afterFirstFrame();
 
     QtRuntime runtime_;
     QWidget* client_;
@@ -63,6 +66,7 @@ private:
     QAction* exit_ = nullptr;
     Game game_;
     bool loaded_ = false;
+    bool drawn_ = false;
 };
 
 }  // namespace quadrelle

@@ -1,51 +1,49 @@
 #include "board/startupwarmup.h"
 
 #include <fontconfig/fontconfig.h>
-
-#include <QBuffer>
-#include <QFontDatabase>
-#include <QImageReader>
+#include <pthread.h>
+#include <sched.h>
 
 namespace quadrelle {
 
-StartupWarmup::StartupWarmup() : thread_([this] { run(); }) {}
+namespace {
+
+// A new thread is queued on the core of the thread that starts it, and the
+// scheduler takes some milliseconds to move one of the two; until then they
+// take turns, and the window waits. With a single core there is nowhere else
+// to go.
+void keepOffThisCore(std::thread& thread) {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return;
+    const int here = sched_getcpu();
+    if (here < 0 || here >= CPU_SETSIZE) return;
+    CPU_CLR(here, &cores);
+    if (CPU_COUNT(&cores) == 0) return;
+    pthread_setaffinity_np(thread.native_handle(), sizeof cores, &cores);
+}
+
+// At normal priority, the display server or the main thread, woken on the
+// core where the warm-up runs, can wait there for the rest of its time
+// slice: a reply from the display that takes 0.1 ms took up to 2 ms. Any
+// other thread now goes first. The thread touches nothing of Qt's, and
+// fontconfig holds its locks only briefly while it starts, so a busy machine
+// that starves the thread holds nothing up.
+void runOnlyWhenIdle(std::thread& thread) {
+    sched_param none{};
+    none.sched_priority = 0;
+    pthread_setschedparam(thread.native_handle(), SCHED_IDLE, &none);
+}
+
+}  // namespace
+
+StartupWarmup::StartupWarmup() : thread_([] { FcInit(); }) {
+    keepOffThisCore(thread_);
+    runOnlyWhenIdle(thread_);
+}
 
 StartupWarmup::~StartupWarmup() {
-    finish();
-}
-
-void StartupWarmup::applicationStarted() {
-    {
-        const std::lock_guard lock(mutex_);
-        if (stage_ == Stage::Starting) stage_ = Stage::Started;
-    }
-    stageChanged_.notify_one();
-}
-
-void StartupWarmup::finish() {
-    {
-        // A thread still waiting for the application leaves Qt alone.
-        const std::lock_guard lock(mutex_);
-        if (stage_ == Stage::Starting) stage_ = Stage::Finishing;
-    }
-    stageChanged_.notify_one();
     if (thread_.joinable()) thread_.join();
-}
-
-void StartupWarmup::run() {
-    // Reading the configuration is most of what fontconfig takes to start.
-    FcInit();
-    {
-        std::unique_lock lock(mutex_);
-        stageChanged_.wait(lock, [this] { return stage_ != Stage::Starting; });
-        if (stage_ == Stage::Finishing) return;
-    }
-    // The status line's font is the first that the window looks for.
-    QFontDatabase::families();
-    // Asked for a PNG, Qt lets every image format plugin look at it before
-    // its own reader does, loading each plugin on the way.
-    QBuffer nothing;
-    QImageReader(&nothing, "png").canRead();
 }
 
 }  // namespace quadrelle

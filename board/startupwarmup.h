@@ -1,44 +1,28 @@
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace quadrelle {
 
-// Readies, on a thread of its own, what the window's first frame needs from
-// the system rather than from the window. While the main thread connects to
-// the display, fontconfig reads its configuration and its lists of fonts; once
-// the application exists, Qt's font database is filled in, and the image
-// format plugins are loaded, which Qt looks through the first time it reads
-// an image file, as the menu bar does for its icons. All of this is
-// thread-safe: should the main thread get there first, it waits for the work
-// inside fontconfig or Qt instead of doing it twice.
+// Starts fontconfig on a thread of its own while the main thread connects to
+// the display: reading its configuration and its lists of fonts is most of
+// what the window's first text costs. The thread has the lowest priority
+// there is and keeps off the main thread's core, so that neither the main
+// thread nor the display server ever waits for it; should the main thread
+// need fonts before it is done, fontconfig starts there as well, and the
+// first to finish is kept.
 class StartupWarmup {
 public:
-    // To be made before the QApplication.
+    // To be made first thing in main.
     StartupWarmup();
+    // Waits for the thread, which is long done by the time the game closes.
     ~StartupWarmup();
 
     StartupWarmup(const StartupWarmup&) = delete;
     StartupWarmup& operator=(const StartupWarmup&) = delete;
 
-    // Lets the thread go on to Qt's part; the QApplication must exist.
-    void applicationStarted();
-
-    // Waits for the thread to end. Once the application has started, this
-    // must come before the QApplication is destroyed.
-    void finish();
-
 private:
-    enum class Stage { Starting, Started, Finishing };
-
-    void run();
-
-    std::mutex mutex_;
-    std::condition_variable stageChanged_;
-    Stage stage_ = Stage::Starting;
-    std::thread thread_;  // last, so that it starts once the rest is ready
+    std::thread thread_;
 };
 
 }  // namespace quadrelle

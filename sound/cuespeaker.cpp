@@ -65,6 +65,13 @@ CueSpeaker::CueSpeaker(std::vector<std::string> preload, std::filesystem::path f
     device_ = std::make_shared<SpeakerDevice>(std::move(preload), std::move(folder));
     device_->begun = start == Start::Now;
     NameTheIcon();
+    if (start == Start::Now) StartThread();
+}
+
+// Made only when the speaker starts, so that a game that starts it at Begin
+// spends nothing on it before its first frame.
+void CueSpeaker::StartThread() {
+    if (thread_.joinable()) return;
     thread_ = std::thread([device = device_] {
         bool quit = false;
         {
@@ -84,6 +91,7 @@ CueSpeaker::CueSpeaker(std::vector<std::string> preload, std::filesystem::path f
 }
 
 CueSpeaker::~CueSpeaker() {
+    if (!thread_.joinable()) return;
     std::unique_lock lock(device_->mutex);
     device_->quit = true;
     device_->wake.notify_all();
@@ -113,6 +121,7 @@ void CueSpeaker::PlayWave(const std::string& name) {
         device_->requests.push_back({name, Clock::now()});
         wake = device_->phase != SpeakerDevice::Phase::Open;
     }
+    StartThread();
     if (wake) device_->wake.notify_all();
 }
 
@@ -121,6 +130,7 @@ void CueSpeaker::Begin() {
         const std::lock_guard lock(device_->mutex);
         device_->begun = true;
     }
+    StartThread();
     device_->wake.notify_all();
 }
 

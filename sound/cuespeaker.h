@@ -50,9 +50,10 @@ public:
     // The module that holds the outputs, beside the program.
     static constexpr const char* ModuleName = "quadrelle-sound.so";
 
-    // When the speaker's thread starts its work: at once, or at Begin (or at
-    // the first cue, if that comes sooner). A game starts it once its window
-    // is on the screen, so that loading SDL does not hold up the first frame.
+    // When the speaker's thread starts: at once, or at Begin (or at the first
+    // cue, if that comes sooner). A game starts it once its window is on the
+    // screen, so that neither the thread nor loading the sound module holds
+    // up the first frame.
     enum class Start { Now, AtBegin };
 
     // Reads the cue files named in `preload` ahead, from `folder` (by default
@@ -74,6 +75,8 @@ public:
     bool HasDevice() const;
 
 private:
+    void StartThread();
+
     // Shared with the device thread, which may outlive this object when the
     // sound server hangs as the game closes.
     std::shared_ptr<SpeakerDevice> device_;

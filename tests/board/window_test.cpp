@@ -75,7 +75,6 @@ private slots:
         QCOMPARE(w.window.objectName(), QString("main"));
         QCOMPARE(w.window.windowTitle(), QString("Quadrelle"));
         QCOMPARE(w.window.clientArea()->size(), QSize(225, 226));
-        QVERIFY(!w.window.windowIcon().isNull());
         for (int i = 0; i < PanelCount; ++i) {
             QVERIFY2(w.normal(i), qPrintable(w.colourOf(i).name()));
             QCOMPARE(w.window.panelWidget(i)->accessibleName(), QString(design::PanelNames[i]));
@@ -90,6 +89,30 @@ private slots:
         // A grab of the client area between the panels is black.
         const QImage image = w.window.clientArea()->grab().toImage();
         QCOMPARE(image.pixelColor(5, 5), QColor(Qt::black));
+    }
+
+    // The sound is started once the window is on the screen, and only once;
+    // the icon comes after that.
+    void iconAndSoundWaitForTheFirstFrame() {
+        RecordingSpeaker speaker;
+        MainWindow window(speaker);
+        QSignalSpy firstFrame(&window, &MainWindow::firstFrameShown);
+        bool iconWithFirstFrame = true;
+        connect(&window, &MainWindow::firstFrameShown, &window,
+                [&] { iconWithFirstFrame = !window.windowIcon().isNull(); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(firstFrame.count(), 1);
+        QVERIFY(!iconWithFirstFrame);
+        QTRY_VERIFY(!window.windowIcon().isNull());
+        const QList<QSize> sizes = window.windowIcon().availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(256, 256)));
+        window.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        QCOMPARE(firstFrame.count(), 1);
     }
 
     void menuHasTheGamesItemsAndNoShortcuts() {

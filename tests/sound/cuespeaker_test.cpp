@@ -602,6 +602,29 @@ TEST_F(CueSpeakerTest, PlaysAsMuchOfAFileAsItHolds) {
     EXPECT_TRUE(StaysBounded(before, after));
 }
 
+std::size_t ThreadCount() {
+    std::size_t threads = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++threads;
+    return threads;
+}
+
+// A speaker that starts at Begin costs the game no thread and no device
+// before then; a cue that comes first starts it at once and is heard whole.
+TEST(CueSpeakerStartingAtBegin, WaitsForBeginOrTheFirstCue) {
+    const std::size_t threads = ThreadCount();
+    {
+        CueSpeaker speaker({}, {}, CueSpeaker::Start::AtBegin);
+        std::this_thread::sleep_for(milliseconds(100));
+        EXPECT_LE(ThreadCount(), threads) << "a thread before Begin";
+        EXPECT_FALSE(speaker.HasDevice());
+        speaker.Begin();
+        EXPECT_TRUE(WaitForDevice(speaker));
+    }
+    CueSpeaker speaker({}, {}, CueSpeaker::Start::AtBegin);
+    const Recording recording = Record([&] { speaker.PlayWave("1.wav"); }, milliseconds(900));
+    EXPECT_TRUE(HoldsWhole(recording.samples, "1.wav"));
+}
+
 // The cues given to read ahead are read as soon as the device is open, from
 // the folder given, whatever the current directory is then; their first
 // PlayWave plays what was read, even when the file has changed since.
