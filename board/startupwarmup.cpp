@@ -37,13 +37,21 @@ void runOnlyWhenIdle(std::thread& thread) {
 
 }  // namespace
 
-StartupWarmup::StartupWarmup() : thread_([] { FcInit(); }) {
+StartupWarmup::StartupWarmup()
+    : thread_([done = done_] {
+          FcInit();
+          done->store(true);
+      }) {
     keepOffThisCore(thread_);
     runOnlyWhenIdle(thread_);
 }
 
 StartupWarmup::~StartupWarmup() {
-    if (thread_.joinable()) thread_.join();
+    if (done_->load()) {
+        thread_.join();
+    } else {
+        thread_.detach();
+    }
 }
 
 }  // namespace quadrelle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 namespace quadrelle {
@@ -15,13 +17,15 @@ class StartupWarmup {
 public:
     // To be made first thing in main.
     StartupWarmup();
-    // Waits for the thread, which is long done by the time the game closes.
+    // Joins the thread, which is long done by the time the game closes; on a
+    // machine so busy that it is not, the game does not wait for it.
     ~StartupWarmup();
 
     StartupWarmup(const StartupWarmup&) = delete;
     StartupWarmup& operator=(const StartupWarmup&) = delete;
 
 private:
+    std::shared_ptr<std::atomic<bool>> done_ = std::make_shared<std::atomic<bool>>(false);
     std::thread thread_;
 };
 
