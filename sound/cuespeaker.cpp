@@ -109,7 +109,8 @@ CueSpeaker::~CueSpeaker() {
 
 // Only hands the cue over: the mixer takes it as it fills its next buffer,
 // and while the device is closed, the device thread wakes to open it. A
-// call never waits on the mixer, on the sound server or on a file.
+// call never waits on the mixer, on the sound server or on a file. Before a
+// speaker made to start at Begin has begun, the first cue makes its thread.
 void CueSpeaker::PlayWave(const std::string& name) {
     if (name.empty()) return;
     bool wake = false;

@@ -91,9 +91,9 @@ private slots:
         QCOMPARE(image.pixelColor(5, 5), QColor(Qt::black));
     }
 
-    // The sound is started once the window is on the screen, and only once;
-    // the icon comes after that.
-    void iconAndSoundWaitForTheFirstFrame() {
+    // The window tells once that it is on the screen, which is when the game
+    // starts its sound; the icon comes after that.
+    void firstFrameIsToldOnceAndTheIconComesAfter() {
         RecordingSpeaker speaker;
         MainWindow window(speaker);
         QSignalSpy firstFrame(&window, &MainWindow::firstFrameShown);
