@@ -16,6 +16,9 @@ namespace quadrelle {
 
 namespace {
 
+// How long after the first frame the window's icon comes.
+constexpr int IconDelayMs = 100;
+
 QWidget* makeClientArea() {
     auto* client = new QWidget;
     client->setObjectName("client");
@@ -114,9 +117,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize && loaded_) game_.Resize();
-    if (!drawn_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+    // Watched until the first exposure, once.
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
-        drawn_ = true;
         windowHandle()->removeEventFilter(this);
         // Queued behind the paint that the exposure brings.
         QTimer::singleShot(0, this, &MainWindow::afterFirstFrame);
@@ -130,7 +133,7 @@ void MainWindow::afterFirstFrame() {
     // take in: handed over with the first frame, it held up that frame's
     // way to the screen by a millisecond. A window manager shows it as soon
     // as it comes, long before the first light.
-    QTimer::singleShot(IconDelay, this, [this] { setWindowIcon(boardIcon()); });
+    QTimer::singleShot(IconDelayMs, this, [this] { setWindowIcon(boardIcon()); });
 }
 
 void MainWindow::buildMenu(std::function<void()> quit) {

@@ -39,9 +39,6 @@ public:
     QAction* newGameAction() const { return newGame_; }
     QAction* exitAction() const { return exit_; }
 
-    // How long after the first frame the window's icon comes.
-    static constexpr int IconDelay = 100;  // ms
-
 signals:
     // Once, when the window's first frame has been drawn.
     void firstFrameShown();
@@ -66,7 +63,6 @@ private:
     QAction* exit_ = nullptr;
     Game game_;
     bool loaded_ = false;
-    bool drawn_ = false;
 };
 
 }  // namespace quadrelle
