@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "board/deferredarrowstyle.h"
+#include "board/design.h"
 #include "board/mainwindow.h"
 #include "board/startupwarmup.h"
 #include "game/game.h"
@@ -9,12 +10,14 @@
 int main(int argc, char* argv[]) {
     // Fonts are readied alongside, while the application connects to the
     // display and the window is built.
-    const quadrelle::StartupWarmup warmup;
+    const quadrelle::StartupWarmup warmup(
+        {quadrelle::design::LabelFont, quadrelle::DefaultSansFamily});
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quadrelle");
     QApplication::setApplicationDisplayName("Quadrelle");
     // The installed desktop entry's name: the desktop matches the window to it.
     QApplication::setDesktopFileName("io.github.quadrelle.Quadrelle");
+    quadrelle::nameInstalledDefaultFamily(warmup);
     // The style the player chose or the desktop's, with the menu bar's
     // overflow arrow read when it is first shown. A style sheet, given on the
     // command line, would wrap the style in one of its own: then it stays.
@@ -28,7 +31,8 @@ int main(int argc, char* argv[]) {
     quadrelle::CueSpeaker speaker({quadrelle::CueNames.begin(), quadrelle::CueNames.end()},
                                   QCoreApplication::applicationDirPath().toStdString(),
                                   quadrelle::CueSpeaker::Start::AtBegin);
-    quadrelle::MainWindow window(speaker);
+    quadrelle::MainWindow window(
+        speaker, {}, QString::fromStdString(warmup.installedFamily(quadrelle::design::LabelFont)));
     QObject::connect(&window, &quadrelle::MainWindow::firstFrameShown, &window,
                      [&speaker] { speaker.Begin(); });
     window.show();

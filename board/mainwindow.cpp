@@ -46,12 +46,16 @@ std::array<QtPanel, PanelCount> makePanels(QWidget* client) {
     return {make(0), make(1), make(2), make(3)};
 }
 
-QLabel* makeLabel(QWidget* client) {
+QLabel* makeLabel(QWidget* client, const QString& family) {
     auto* label = new QLabel(design::LabelText, client);
     label->setObjectName("Label1");
-    QFont font(design::LabelFont);
+    // The installed family, when known, spares Qt its own search for it.
+    QFont font(family.isEmpty() ? QString(design::LabelFont) : family);
     font.setPointSizeF(design::LabelPointSize);
     font.setBold(true);
+    // Its letters and digits look the same without shaping, and the font is
+    // ready sooner without it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -69,10 +73,10 @@ QLabel* makeLabel(QWidget* client) {
 
 }  // namespace
 
-MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
+MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit, const QString& labelFamily)
     : client_(makeClientArea()),
       panels_(makePanels(client_)),
-      label_(makeLabel(client_)),
+      label_(makeLabel(client_, labelFamily)),
       timer1_([this] { game_.Timer1Timer(); }, this),
       timer2_([this] { game_.Timer2Timer(); }, this),
       timer3_([this] { game_.Timer3Timer(); }, this),

@@ -22,7 +22,10 @@ class MainWindow final : public QMainWindow, public Board {
 
 public:
     // quit ends the program; it is replaceable so that tests can see Exit.
-    explicit MainWindow(Speaker& speaker, std::function<void()> quit = {});
+    // labelFamily, when known, is the installed family that stands for the
+    // label's design font (see StartupWarmup): the same font, found sooner.
+    explicit MainWindow(Speaker& speaker, std::function<void()> quit = {},
+                        const QString& labelFamily = {});
 
     Panel& Shape1(int index) override { return panels_.at(index); }
     Label& Label1() override { return label_; }

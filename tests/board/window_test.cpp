@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "board/controls.h"
 #include "board/design.h"
 #include "board/mainwindow.h"
+#include "board/startupwarmup.h"
 
 using namespace quadrelle;
 
@@ -113,6 +115,37 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(50);
         QCOMPARE(firstFrame.count(), 1);
+    }
+
+    // The status line's font, named by the family the start-up warm-up
+    // found and drawn without shaping, draws each text the game shows exactly
+    // as the design's font does when Qt finds the family and shapes the text.
+    void labelDrawsAsTheDesignsFontDoes() {
+        const StartupWarmup warmup({design::LabelFont});
+        QTRY_VERIFY(!warmup.installedFamily(design::LabelFont).empty());
+        RecordingSpeaker speaker;
+        MainWindow window(
+            speaker, [] {}, QString::fromStdString(warmup.installedFamily(design::LabelFont)));
+        QFont designs(design::LabelFont);
+        designs.setPointSizeF(design::LabelPointSize);
+        designs.setBold(true);
+        const QFont used = window.findChild<QLabel*>("Label1")->font();
+        QCOMPARE(QFontInfo(used).family(), QFontInfo(designs).family());
+        auto draw = [](const QFont& font, const QString& text) {
+            QImage image(120, 24, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(image.rect(), Qt::AlignCenter, text);
+            return image;
+        };
+        for (const QString text :
+             {"Round:", "Round: 1", "Round: 10", "Round: 47", "Round: 1000", "WRONG"}) {
+            QCOMPARE(QFontMetricsF(used).horizontalAdvance(text),
+                     QFontMetricsF(designs).horizontalAdvance(text));
+            QVERIFY2(draw(used, text) == draw(designs, text), qPrintable(text));
+        }
     }
 
     void menuHasTheGamesItemsAndNoShortcuts() {
