@@ -13,9 +13,11 @@ using namespace quadrelle;
 
 namespace {
 
-// Waits for the thread: a family that any machine has an answer for.
+// Waits for the thread: a family that any machine has an answer for. The
+// thread runs only on a core with nothing else to do, which a machine busy
+// with other tests may not have for a while.
 void waitFor(const StartupWarmup& warmup, const std::string& family) {
-    QTRY_VERIFY_WITH_TIMEOUT(!warmup.installedFamily(family).empty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!warmup.installedFamily(family).empty(), 60000);
 }
 
 }  // namespace

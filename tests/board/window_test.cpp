@@ -122,7 +122,8 @@ private slots:
     // as the design's font does when Qt finds the family and shapes the text.
     void labelDrawsAsTheDesignsFontDoes() {
         const StartupWarmup warmup({design::LabelFont});
-        QTRY_VERIFY(!warmup.installedFamily(design::LabelFont).empty());
+        // The warm-up runs only on an idle core: a busy machine may keep it waiting.
+        QTRY_VERIFY_WITH_TIMEOUT(!warmup.installedFamily(design::LabelFont).empty(), 60000);
         RecordingSpeaker speaker;
         MainWindow window(
             speaker, [] {}, QString::fromStdString(warmup.installedFamily(design::LabelFont)));
