@@ -20,7 +20,7 @@ namespace quadrelle {
 class StartupWarmup {
 public:
     // To be made first thing in main, with the families to find.
-    explicit StartupWarmup(std::vector<std::string> families = {});
+    explicit StartupWarmup(std::vector<std::string> families);
     // Joins the thread, which is long done by the time the game closes; on a
     // machine so busy that it is not, the game does not wait for it.
     ~StartupWarmup();

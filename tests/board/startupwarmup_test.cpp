@@ -1,5 +1,5 @@
 // The start-up warm-up finds, on its own thread, the installed families that
-// Qt would come to by itself, so that naming them first changes no font.
+// Qt would come to by itself, so that naming them instead changes no font.
 #include <QApplication>
 #include <QFontInfo>
 #include <QTest>
