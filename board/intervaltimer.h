@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -12,7 +13,7 @@ namespace quadrelle {
 // A game timer: 0 stops it, any other value restarts the count. It runs on
 // the kernel's monotonic clock to the microsecond; Qt's own timers wait in
 // whole milliseconds, rounded up, so each 500 ms light would last up to a
-// millisecond longer.
+// millisecond longer. Where the kernel gives no timer, it falls back on them.
 class IntervalTimer final : public QObject, public Timer {
     Q_OBJECT
 
@@ -29,6 +30,7 @@ private:
     std::function<void()> onTick_;
     int fd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QTimer> fallback_;
     int interval_ = 0;
 };
 

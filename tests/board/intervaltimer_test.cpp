@@ -1,49 +1,102 @@
-// The game timer over QTimer: restart on every set, silence after 0.
+// The game timer: restart on every set, silence after 0. Each case runs on
+// the kernel's timer and again on the fallback a process out of file
+// descriptors gets.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <functional>
+#include <memory>
 
 #include "board/intervaltimer.h"
 
 using quadrelle::IntervalTimer;
 
+namespace {
+
+// While it lives, the process can open no file: its limit is the lowest
+// descriptor still free, so every one below it is taken.
+class OutOfFileDescriptors {
+public:
+    OutOfFileDescriptors() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        rlimit none = saved_;
+        none.rlim_cur = static_cast<rlim_t>(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~OutOfFileDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+    OutOfFileDescriptors(const OutOfFileDescriptors&) = delete;
+    OutOfFileDescriptors& operator=(const OutOfFileDescriptors&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+std::unique_ptr<IntervalTimer> makeTimer(std::function<void()> onTick) {
+    QFETCH_GLOBAL(bool, outOfFiles);
+    if (!outOfFiles) return std::make_unique<IntervalTimer>(std::move(onTick));
+    const OutOfFileDescriptors none;
+    // Sure to be out: the kernel gives no timer either.
+    if (const int spare = dup(0); spare >= 0) {
+        close(spare);
+        return nullptr;
+    }
+    return std::make_unique<IntervalTimer>(std::move(onTick));
+}
+
+}  // namespace
+
 class IntervalTimerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() {
+        QTest::addColumn<bool>("outOfFiles");
+        QTest::newRow("kernel timer") << false;
+        QTest::newRow("out of file descriptors") << true;
+    }
+
     void ticksUntilStopped() {
         int ticks = 0;
-        IntervalTimer timer([&] { ++ticks; });
-        timer.setInterval(20);
+        const auto timer = makeTimer([&] { ++ticks; });
+        QVERIFY(timer);
+        timer->setInterval(20);
         QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 5000);
-        timer.setInterval(0);
+        timer->setInterval(0);
         const int atStop = ticks;
         QTest::qWait(100);
         QCOMPARE(ticks, atStop);
-        QCOMPARE(timer.interval(), 0);
+        QCOMPARE(timer->interval(), 0);
     }
 
     void settingTheSameValueRestartsTheCount() {
         QElapsedTimer clock;
         qint64 firstTick = -1;
-        IntervalTimer timer([&] {
+        const auto timer = makeTimer([&] {
             if (firstTick < 0) firstTick = clock.elapsed();
         });
+        QVERIFY(timer);
         clock.start();
-        timer.setInterval(150);
+        timer->setInterval(150);
         QTest::qWait(100);
-        timer.setInterval(150);
+        timer->setInterval(150);
         QTRY_VERIFY_WITH_TIMEOUT(firstTick >= 0, 5000);
         QVERIFY2(firstTick >= 245, qPrintable(QString::number(firstTick)));
     }
 
     void aTickAlreadyDueIsDroppedAfterZero() {
         int ticks = 0;
-        IntervalTimer timer([&] { ++ticks; });
-        timer.setInterval(5);
+        const auto timer = makeTimer([&] { ++ticks; });
+        QVERIFY(timer);
+        timer->setInterval(5);
         // Let ticks fall due while the event loop is busy, then stop.
         QThread::msleep(60);
-        timer.setInterval(0);
+        timer->setInterval(0);
         QTest::qWait(60);
         QCOMPARE(ticks, 0);
     }
@@ -51,21 +104,23 @@ private slots:
     void aHandlerSettingZeroGetsNoFurtherTick() {
         int ticks = 0;
         IntervalTimer* self = nullptr;
-        IntervalTimer timer([&] {
+        const auto timer = makeTimer([&] {
             ++ticks;
             self->setInterval(0);
         });
-        self = &timer;
-        timer.setInterval(5);
+        QVERIFY(timer);
+        self = timer.get();
+        timer->setInterval(5);
         QTest::qWait(100);
         QCOMPARE(ticks, 1);
     }
 
     void negativeMeansStopped() {
         int ticks = 0;
-        IntervalTimer timer([&] { ++ticks; });
-        timer.setInterval(-10);
-        QCOMPARE(timer.interval(), 0);
+        const auto timer = makeTimer([&] { ++ticks; });
+        QVERIFY(timer);
+        timer->setInterval(-10);
+        QCOMPARE(timer->interval(), 0);
         QTest::qWait(50);
         QCOMPARE(ticks, 0);
     }
