@@ -1,8 +1,11 @@
 // The game timer: restart on every set, silence after 0. Each case runs on
 // the kernel's timer and again on the fallback a process out of file
 // descriptors gets.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -16,13 +19,18 @@ using quadrelle::IntervalTimer;
 
 namespace {
 
+// A descriptor of its own, whatever the test runner left open.
+int openSpare() {
+    return open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
 // While it lives, the process can open no file: its limit is the lowest
 // descriptor still free, so every one below it is taken.
 class OutOfFileDescriptors {
 public:
     OutOfFileDescriptors() {
         getrlimit(RLIMIT_NOFILE, &saved_);
-        const int lowestFree = dup(0);
+        const int lowestFree = openSpare();
         close(lowestFree);
         rlimit none = saved_;
         none.rlim_cur = static_cast<rlim_t>(lowestFree);
@@ -41,9 +49,9 @@ std::unique_ptr<IntervalTimer> makeTimer(std::function<void()> onTick) {
     QFETCH_GLOBAL(bool, outOfFiles);
     if (!outOfFiles) return std::make_unique<IntervalTimer>(std::move(onTick));
     const OutOfFileDescriptors none;
-    // Sure to be out: the kernel gives no timer either.
-    if (const int spare = dup(0); spare >= 0) {
-        close(spare);
+    // Sure to be out for want of descriptors: the kernel gives no timer either.
+    if (const int spare = openSpare(); spare >= 0 || errno != EMFILE) {
+        if (spare >= 0) close(spare);
         return nullptr;
     }
     return std::make_unique<IntervalTimer>(std::move(onTick));
