@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -117,6 +119,19 @@ void MainWindow::showEvent(QShowEvent* event) {
     loaded_ = true;
     windowHandle()->installEventFilter(this);
     game_.Load();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A window larger than all the screens together shows no more of the
+    // board, while its backing store and each repaint grow with it: asked to
+    // be 20000 pixels square, the window took 1.6 GB and held the game up for
+    // seconds. Window managers keep to the screens; this is for what asks
+    // past them, such as a script.
+    const QScreen* on = screen();
+    if (on == nullptr) return;
+    const QSize bounded = event->size().boundedTo(on->virtualSize());
+    if (bounded != event->size()) resize(bounded);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

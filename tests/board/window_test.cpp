@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -284,10 +285,24 @@ private slots:
         QLabel* label = w.window.findChild<QLabel*>("Label1");
         QVERIFY(qAbs(label->geometry().center().x() + 0.5 - 200) <= 1);
         QVERIFY(qAbs(label->geometry().center().y() + 0.5 - 150) <= 1);
-        // Tiny and huge sizes keep the panels at three pixels or more.
+        // Tiny sizes keep the panels at three pixels or more.
         w.window.resize(QSize(1, 1));
         QTest::qWait(20);
         for (int i = 0; i < PanelCount; ++i) QVERIFY(w.window.panelWidget(i)->width() >= 3);
+        // A size past all the screens comes back to them, with the board laid
+        // out for it and the game as it was.
+        const std::string sequence = w.sequence();
+        const QSize screens = w.window.screen()->virtualSize();
+        w.window.resize(20000, 20000);
+        QTRY_COMPARE(w.window.size(), screens);
+        const QSize client = w.window.clientArea()->size();
+        const QPoint corner = w.window.panelWidget(3)->geometry().bottomRight() + QPoint(21, 21);
+        QVERIFY2((corner - QPoint(client.width(), client.height())).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+        QCOMPARE(w.sequence(), sequence);
+        // One dimension past them keeps the other.
+        w.window.resize(300, 20000);
+        QTRY_COMPARE(w.window.size(), QSize(300, screens.height()));
     }
 
     void newGameFromTheMenuStartsAfresh() {

@@ -124,6 +124,22 @@ int main(int argc, char* argv[]) {
                 check(!right.litAt, "a right click lights nothing and counts for nothing");
             }
             if (round == 3) {
+                // Asked from outside to grow far past the screen, the window
+                // comes back within it before it takes what such a window
+                // would need: 1.6 GB at 20000 x 20000.
+                Display* display = s.screen.display();
+                const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+                const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+                hands.resize(window, 20000, 20000);
+                const bool bounded = waitFor(5000, [&] {
+                    const std::optional<Rect> area = s.screen.geometry(window);
+                    return area && area->width <= screenWidth && area->height <= screenHeight;
+                });
+                check(bounded, "a window asked to be 20000 x 20000 comes back within the screen");
+                const long long peakKiB = peakRssKiB(game.pid());
+                check(peakKiB > 0 && peakKiB < 512 * 1024,
+                      "and the game never held more than 512 MiB (" +
+                          std::to_string(peakKiB / 1024) + " MiB)");
                 const int width = 420, height = menu + 300;
                 hands.resize(window, width, height);
                 std::optional<Layout> resized;
