@@ -296,7 +296,10 @@ private slots:
         w.window.resize(20000, 20000);
         QTRY_COMPARE(w.window.size(), screens);
         const QSize client = w.window.clientArea()->size();
-        const QPoint corner = w.window.panelWidget(3)->geometry().bottomRight() + QPoint(21, 21);
+        // The last panel keeps the first one's margin from the far corner.
+        const int margin = design::Panels[0].left + 1;
+        const QPoint corner =
+            w.window.panelWidget(3)->geometry().bottomRight() + QPoint(margin, margin);
         QVERIFY2((corner - QPoint(client.width(), client.height())).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
         QCOMPARE(w.sequence(), sequence);
