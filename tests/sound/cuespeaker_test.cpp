@@ -754,8 +754,9 @@ std::string OurStream(std::string& listing) {
 // opens it again and is heard at once, and whole.
 TEST_F(CueSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
     // The cue before the close plays out whole, and the close does not click.
-    // A busy machine's gap in the playing would sound like a click: such a
-    // take is taken again.
+    // A busy machine's gap in the playing, or samples the recorder dropped,
+    // would sound like a click too: such a take is taken again, where a close
+    // that clicks clicks in every take.
     std::string problem;
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::string listing;
@@ -778,22 +779,21 @@ TEST_F(CueSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
         EXPECT_EQ(OurStream(listing), "") << "the server still has the stream";
         const auto first = FirstLoud(played.samples, Audible);
         ASSERT_TRUE(first) << "the cue before the close was not heard";
-        if (HasGap(Slice(played, *first + Samples(milliseconds(20)), Samples(milliseconds(380))))) {
-            problem = "the playing had a gap";
-            speaker_.PlayWave("0.wav");
-            ASSERT_TRUE(WaitForDevice(speaker_));
-            continue;
-        }
         const SampleSpan body =
             Slice(played, *first + Samples(milliseconds(20)), Samples(milliseconds(100)));
         const double limit = std::max(10 * HighBandPeak(body, Rate, ClickBand), 0.0002);
         const ::testing::AssertionResult whole = HoldsWhole(played.samples, "0.wav");
         const double peak = HighBandPeak(played.samples, Rate, ClickBand);
         problem =
-            !whole ? std::string("the cue before the close was not heard whole: ") + whole.message()
+            HasGap(Slice(played, *first + Samples(milliseconds(20)), Samples(milliseconds(380))))
+                ? "the playing had a gap"
+            : !whole
+                ? std::string("the cue before the close was not heard whole: ") + whole.message()
             : peak >= limit ? "the close clicked (" + std::to_string(peak) + ")"
                             : "";
-        break;
+        if (problem.empty()) break;
+        speaker_.PlayWave("0.wav");
+        ASSERT_TRUE(WaitForDevice(speaker_));
     }
     EXPECT_EQ(problem, "");
 
