@@ -56,8 +56,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         label = window->findChild<QLabel*>("Label1");
         QVERIFY(label);
-        QVERIFY2(QAccessible::isActive(),
-                 "no accessibility bridge is active; run under with-screen-reader.sh");
+        // Qt brings its bridge up only when the accessibility bus has told it
+        // its address, some milliseconds after the window shows, and longer
+        // on a busy machine, so wait for it.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            QAccessible::isActive(),
+            "no accessibility bridge is active; run under with-screen-reader.sh", 5000);
     }
 
     void cleanup() {
