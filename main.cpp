@@ -8,6 +8,9 @@
 #include "sound/cuespeaker.h"
 
 int main(int argc, char* argv[]) {
+    // Before any thread starts, since the environment is not safe to change
+    // while another thread may be reading it.
+    quadrelle::CueSpeaker::NameTheIcon();
     // Fonts are readied alongside, while the application connects to the
     // display and the window is built.
     const quadrelle::StartupWarmup warmup(

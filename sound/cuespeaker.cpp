@@ -27,17 +27,6 @@ constexpr auto CloseWait = std::chrono::seconds(1);
 // The cues a held-up device thread keeps for when it can play them.
 constexpr std::size_t MaxWaiting = 4;
 
-// The icon that the volume mixer shows beside the stream: SDL has no hint
-// for it, so the sound servers' client libraries read it from the
-// environment. What the player has set there is kept. Set before any thread
-// of the speaker's starts.
-void NameTheIcon() {
-    setenv("PULSE_PROP_application.icon_name", CueSpeaker::IconName, 0);
-    const std::string pipeWireProps =
-        std::string("{ application.icon-name = \"") + CueSpeaker::IconName + "\" }";
-    setenv("PIPEWIRE_PROPS", pipeWireProps.c_str(), 0);
-}
-
 // The module lies beside the program, wherever it was started from: never
 // looked for on a search path or in the current directory, whose contents
 // the game does not choose. Loaded once and kept for the life of the
@@ -64,8 +53,14 @@ CueSpeaker::CueSpeaker(std::vector<std::string> preload, std::filesystem::path f
     }
     device_ = std::make_shared<SpeakerDevice>(std::move(preload), std::move(folder));
     device_->begun = start == Start::Now;
-    NameTheIcon();
     if (start == Start::Now) StartThread();
+}
+
+void CueSpeaker::NameTheIcon() {
+    setenv("PULSE_PROP_application.icon_name", IconName, 0);
+    const std::string pipeWireProps =
+        std::string("{ application.icon-name = \"") + IconName + "\" }";
+    setenv("PIPEWIRE_PROPS", pipeWireProps.c_str(), 0);
 }
 
 // Made only when the speaker starts, so that a game that starts it at Begin

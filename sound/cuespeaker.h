@@ -67,6 +67,13 @@ public:
 
     void PlayWave(const std::string& name) override;
 
+    // Names the stream's icon for SDL's outputs too: SDL has no hint for it,
+    // so the sound servers' client libraries read it from the environment.
+    // What the player has set there is kept. Call it first thing in main:
+    // the environment may change only while the program has a single thread,
+    // since a thread reading it while it grows can read freed memory.
+    static void NameTheIcon();
+
     // Lets a speaker made to start AtBegin start; does nothing otherwise.
     void Begin();
 
