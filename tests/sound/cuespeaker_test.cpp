@@ -161,9 +161,12 @@ Memory MemoryNow() {
 
 // The cue files and some that cannot be played, in a directory that is the
 // current one while the tests run, as the program's directory is for the game.
+// The stream's icon is named first, as the game names it before any thread
+// starts.
 class SpeakerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        CueSpeaker::NameTheIcon();
         directory_ = std::make_unique<ScratchDirectory>();
         const fs::path cues = QUADRELLE_CUE_DIR;
         for (const std::string& name : CueNames) {
@@ -792,7 +795,9 @@ TEST_F(CueSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
             : peak >= limit ? "the close clicked (" + std::to_string(peak) + ")"
                             : "";
         if (problem.empty()) break;
-        speaker_.PlayWave("0.wav");
+        // Opened again in silence, as the fixture opened it, so that the
+        // next take hears only its own cue.
+        speaker_.PlayWave("empty.wav");
         ASSERT_TRUE(WaitForDevice(speaker_));
     }
     EXPECT_EQ(problem, "");
