@@ -13,7 +13,7 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
     "${RUN_PACKAGES[@]}"
     libgtest-dev
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils x11-xkb-utils xkb-data imagemagick
     pulseaudio pulseaudio-utils sox
     desktop-file-utils appstream dpkg-dev file
     weston
@@ -27,20 +27,38 @@ TEST_PACKAGES=(
     libx11-dev libxext-dev libxtst-dev
 )
 
-# Installs those of the named packages that are missing; quick when none is.
+# Says why the set-up cannot go on, and ends it.
+setup_failed() {
+    echo "error: $*" >&2
+    exit 1
+}
+
+# Installs those of the named packages that are missing, saying which; quick
+# when none is. Ends the script with a message when they cannot be installed.
 install_missing() {
     local installed p
     local missing=()
-    installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null |
+    # dpkg-query fails for a package it has never heard of, as every package
+    # is on a new machine: that only means not installed.
+    installed=$({ dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null || true; } |
         awk '$1 == "ii" { print $2 }')
     for p in "$@"; do
         grep -qx -- "$p" <<<"$installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
+    command -v apt-get >/dev/null ||
+        setup_failed "apt-get not found: install these packages by hand: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null ||
+            setup_failed "not root and sudo not found: as root, run: apt-get install ${missing[*]}"
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -qq ||
+        setup_failed "apt-get update failed: are the network and the package sources working?"
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
+        setup_failed "could not install: ${missing[*]}"
 }
