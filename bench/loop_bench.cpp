@@ -2,7 +2,7 @@
 //
 // Inside the program: the real window, timers and speaker play games of N
 // rounds, each ended by a wrong press, with presses made through Qt's window
-// system layer. It measures what each PlayWave costs the GUI thread and the
+// system layer. It measures what each playCue costs the GUI thread and the
 // longest time a request waits for the event loop, which is as long as the
 // game can be late to light a panel or take a press. Run it inside an X
 // server and tests/support/with-pulse.sh; the build puts the cue files
@@ -43,9 +43,9 @@ double microsecondsSince(Clock::time_point start) {
 class TimedSpeaker final : public Speaker {
 public:
     explicit TimedSpeaker(CueSpeaker& inner) : inner_(inner) {}
-    void PlayWave(const std::string& name) override {
+    void playCue(const std::string& name) override {
         const auto start = Clock::now();
-        inner_.PlayWave(name);
+        inner_.playCue(name);
         const double us = microsecondsSince(start);
         if (!inner_.HasDevice()) return;
         (heard_[name]++ == 0 ? first : later).push_back(us);
@@ -151,8 +151,8 @@ public:
 
 private:
     bool playersTurn() const {
-        return window_.Timer1().interval() == 0 && window_.Timer2().interval() == 0 &&
-               window_.Timer3().interval() == 0;
+        return window_.playbackTimer().interval() == 0 && window_.flashTimer().interval() == 0 &&
+               window_.restartTimer().interval() == 0;
     }
     // The button comes up a little after it went down, in an event of its own.
     void click(int panel) {
@@ -168,7 +168,7 @@ private:
             pressed_ = 0;
             return;
         }
-        const std::string& sequence = window_.game().state().Sequence;
+        const std::string& sequence = window_.game().state().sequence;
         const int shown = static_cast<int>(sequence.size()) - 1;
         const int due = sequence[pressed_] - '0';
         if (shown >= rounds_ && pressed_ == shown - 1) {
@@ -209,7 +209,7 @@ int main(int argc, char* argv[]) {
     // its first light, and from then on everything counts.
     QTimer start;
     QObject::connect(&start, &QTimer::timeout, [&] {
-        if (window.game().state().LitPhase == 0) return;
+        if (!window.game().state().lit) return;
         start.stop();
         probe.counting = app.counting = true;
     });
@@ -233,7 +233,7 @@ int main(int argc, char* argv[]) {
     QTimer finish;
     QObject::connect(&finish, &QTimer::timeout, [&] {
         // The last wrong press's flash and the wait after it count too.
-        if (robot.done() && window.Timer1().interval() != 0) QCoreApplication::quit();
+        if (robot.done() && window.playbackTimer().interval() != 0) QCoreApplication::quit();
     });
     finish.start(100);
     QTimer::singleShot(std::chrono::minutes(5), [] { QCoreApplication::exit(1); });
@@ -258,8 +258,8 @@ int main(int argc, char* argv[]) {
     std::vector<double> delays = probe.delays;
     std::sort(delays.begin(), delays.end());
     const auto us = [](double v) { return bench::ms(v / 1000, 3); };
-    Report report("event loop and PlayWave");
-    report.judge("PlayWave, " + std::to_string(all.size()) + " calls",
+    Report report("event loop and playCue");
+    report.judge("playCue, " + std::to_string(all.size()) + " calls",
                  "median " + us(median(all)) + ", max " + us(maximum(all)), "<= 0.050 ms",
                  !all.empty() && maximum(all) <= 50);
     report.note("  a cue's first call", "max " + us(maximum(speaker.first)));

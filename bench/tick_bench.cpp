@@ -32,10 +32,10 @@ struct Cost {
 // owns: a digit string, the entered digits, the playback position.
 GameState& roundOf(fake::Rig& rig, const std::string& digits, std::size_t before) {
     auto& state = const_cast<GameState&>(rig.game.state());
-    state.Sequence = digits;
-    state.Entered = digits.substr(0, before);
-    state.PlayPos = 1;
-    state.LitPhase = 0;
+    state.sequence = digits;
+    state.entered = digits.substr(0, before);
+    state.playPosition = 1;
+    state.lit = false;
     return state;
 }
 
@@ -58,7 +58,7 @@ Cost run(std::size_t length, std::size_t stretch, std::mt19937& random) {
 
     // From the first light of the playback, starting `stretch` from its end.
     rig.clock.advance(FirstLightDelay - 1);
-    const_cast<GameState&>(rig.game.state()).PlayPos =
+    const_cast<GameState&>(rig.game.state()).playPosition =
         static_cast<std::int32_t>(length - stretch + 1);
     rig.board.colourLog.clear();
     const long long ticks = 2 * static_cast<long long>(stretch);

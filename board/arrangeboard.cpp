@@ -19,15 +19,15 @@ double toShort(double value) {
 
 }  // namespace
 
-void ArrangeBoard(Board& board) {
-    Panel& first = board.Shape1(0);
+void arrangeBoard(Board& board) {
+    Panel& first = board.panel(0);
     const double top = first.top();
     const double left = toShort(first.left());
 
     first.setHeight(
-        static_cast<float>(std::max(board.ScaleHeight() / 2.0 - 1.5 * top, MinimumSide)));
+        static_cast<float>(std::max(board.clientHeight() / 2.0 - 1.5 * top, MinimumSide)));
     first.setWidth(
-        static_cast<float>(std::max(board.ScaleWidth() / 2.0 - 1.5 * left, MinimumSide)));
+        static_cast<float>(std::max(board.clientWidth() / 2.0 - 1.5 * left, MinimumSide)));
 
     const float width = first.width();
     const float height = first.height();
@@ -40,16 +40,16 @@ void ArrangeBoard(Board& board) {
                             {static_cast<float>(left), lowerTop},
                             {rightLeft, lowerTop}};
     for (int i = 1; i < PanelCount; ++i) {
-        Panel& panel = board.Shape1(i);
+        Panel& panel = board.panel(i);
         panel.setHeight(height);
         panel.setWidth(width);
         panel.setTop(places[i - 1].top);
         panel.setLeft(places[i - 1].left);
     }
 
-    Label& label = board.Label1();
-    label.setLeft((board.ScaleWidth() - label.width()) / 2);
-    label.setTop((board.ScaleHeight() - label.height()) / 2);
+    Label& label = board.statusLine();
+    label.setLeft((board.clientWidth() - label.width()) / 2);
+    label.setTop((board.clientHeight() - label.height()) / 2);
 }
 
 }  // namespace quadrelle

@@ -25,7 +25,7 @@ Colour fromQColor(QColor colour) {
            static_cast<Colour>(colour.blue()) << 16;
 }
 
-void QtPanel::setBackColor(Colour colour) {
+void QtPanel::setColour(Colour colour) {
     colour_ = colour;
     widget_->setColour(toQColor(colour));
 }
@@ -56,11 +56,11 @@ void QtPanel::place() {
     widget_->setGeometry(x, y, pixel(left_ + width_) - x, pixel(top_ + height_) - y);
 }
 
-std::string QtLabel::caption() const {
+std::string QtLabel::text() const {
     return widget_->text().toStdString();
 }
 
-void QtLabel::setCaption(const std::string& text) {
+void QtLabel::setText(const std::string& text) {
     widget_->setText(QString::fromStdString(text));
     widget_->adjustSize();
 }

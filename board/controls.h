@@ -14,8 +14,8 @@ class QtPanel final : public Panel {
 public:
     explicit QtPanel(PanelWidget* widget) : widget_(widget) {}
 
-    Colour backColor() const override { return colour_; }
-    void setBackColor(Colour colour) override;
+    Colour colour() const override { return colour_; }
+    void setColour(Colour colour) override;
     float left() const override { return left_; }
     float top() const override { return top_; }
     float width() const override { return width_; }
@@ -39,8 +39,8 @@ class QtLabel final : public Label {
 public:
     explicit QtLabel(QLabel* widget) : widget_(widget) {}
 
-    std::string caption() const override;
-    void setCaption(const std::string& text) override;
+    std::string text() const override;
+    void setText(const std::string& text) override;
     float left() const override { return left_; }
     float top() const override { return top_; }
     float width() const override { return static_cast<float>(widget_->width()); }

@@ -34,7 +34,7 @@ QWidget* makeClientArea() {
 std::array<QtPanel, PanelCount> makePanels(QWidget* client) {
     auto make = [client](int i) {
         auto* widget = new PanelWidget(i, client);
-        widget->setObjectName(QStringLiteral("Shape1_%1").arg(i));
+        widget->setObjectName(QStringLiteral("panel%1").arg(i));
         widget->setAccessibleName(design::PanelNames[i]);
         QtPanel panel(widget);
         const design::Rect& r = design::Panels[i];
@@ -42,7 +42,7 @@ std::array<QtPanel, PanelCount> makePanels(QWidget* client) {
         panel.setTop(r.top);
         panel.setWidth(r.width);
         panel.setHeight(r.height);
-        panel.setBackColor(design::PanelColours[i]);
+        panel.setColour(design::PanelColours[i]);
         return panel;
     };
     return {make(0), make(1), make(2), make(3)};
@@ -50,7 +50,7 @@ std::array<QtPanel, PanelCount> makePanels(QWidget* client) {
 
 QLabel* makeLabel(QWidget* client, const QString& family) {
     auto* label = new QLabel(design::LabelText, client);
-    label->setObjectName("Label1");
+    label->setObjectName("statusLine");
     // The installed family, when known, spares Qt its own search for it.
     QFont font(family.isEmpty() ? QString(design::LabelFont) : family);
     font.setPointSizeF(design::LabelPointSize);
@@ -79,9 +79,9 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit, const QStri
     : client_(makeClientArea()),
       panels_(makePanels(client_)),
       label_(makeLabel(client_, labelFamily)),
-      timer1_([this] { game_.Timer1Timer(); }, this),
-      timer2_([this] { game_.Timer2Timer(); }, this),
-      timer3_([this] { game_.Timer3Timer(); }, this),
+      playbackTimer_([this] { game_.onPlaybackTick(); }, this),
+      flashTimer_([this] { game_.onFlashTick(); }, this),
+      restartTimer_([this] { game_.onRestartTick(); }, this),
       game_(*this, runtime_, speaker) {
     setObjectName("main");
     setWindowTitle(design::Title);
@@ -93,24 +93,24 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit, const QStri
     for (int i = 0; i < PanelCount; ++i) {
         PanelWidget* widget = panelWidget(i);
         connect(widget, &PanelWidget::pressed, this,
-                [this](int index, int button) { game_.Shape1MouseDown(index, button); });
+                [this](int index, int button) { game_.pressPanel(index, button); });
         connect(widget, &PanelWidget::released, this,
-                [this](int index, int button) { game_.Shape1MouseUp(index, button); });
+                [this](int index, int button) { game_.releasePanel(index, button); });
     }
     buildMenu(quit ? std::move(quit) : [] { QCoreApplication::exit(0); });
     placeOnScreen();
 }
 
-float MainWindow::ScaleWidth() const {
+float MainWindow::clientWidth() const {
     return static_cast<float>(client_->width());
 }
 
-float MainWindow::ScaleHeight() const {
+float MainWindow::clientHeight() const {
     return static_cast<float>(client_->height());
 }
 
-void MainWindow::ArrangeBoard() {
-    quadrelle::ArrangeBoard(*this);
+void MainWindow::arrangeBoard() {
+    quadrelle::arrangeBoard(*this);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -118,7 +118,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (loaded_) return;
     loaded_ = true;
     windowHandle()->installEventFilter(this);
-    game_.Load();
+    game_.startUp();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -135,7 +135,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == client_ && event->type() == QEvent::Resize && loaded_) game_.Resize();
+    if (watched == client_ && event->type() == QEvent::Resize && loaded_) game_.onResize();
     // Watched until the first exposure, once.
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
@@ -157,15 +157,15 @@ void MainWindow::afterFirstFrame() {
 
 void MainWindow::buildMenu(std::function<void()> quit) {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName("mnuFile");
+    file->setObjectName("fileMenu");
     connect(file, &QMenu::aboutToShow, this, [this] {
         for (int i = 0; i < PanelCount; ++i) panelWidget(i)->releaseHeldButtons();
     });
     newGame_ = file->addAction(tr("&New Game"));
-    newGame_->setObjectName("mnuFileNew");
-    connect(newGame_, &QAction::triggered, this, [this] { game_.NewGame(); });
+    newGame_->setObjectName("newGameAction");
+    connect(newGame_, &QAction::triggered, this, [this] { game_.newGame(); });
     exit_ = file->addAction(tr("&Exit"));
-    exit_->setObjectName("mnuFileExit");
+    exit_->setObjectName("exitAction");
     connect(exit_, &QAction::triggered, this, [quit = std::move(quit)] { quit(); });
 }
 

@@ -27,14 +27,14 @@ public:
     explicit MainWindow(Speaker& speaker, std::function<void()> quit = {},
                         const QString& labelFamily = {});
 
-    Panel& Shape1(int index) override { return panels_.at(index); }
-    Label& Label1() override { return label_; }
-    Timer& Timer1() override { return timer1_; }
-    Timer& Timer2() override { return timer2_; }
-    Timer& Timer3() override { return timer3_; }
-    float ScaleWidth() const override;
-    float ScaleHeight() const override;
-    void ArrangeBoard() override;
+    Panel& panel(int index) override { return panels_.at(index); }
+    Label& statusLine() override { return label_; }
+    Timer& playbackTimer() override { return playbackTimer_; }
+    Timer& flashTimer() override { return flashTimer_; }
+    Timer& restartTimer() override { return restartTimer_; }
+    float clientWidth() const override;
+    float clientHeight() const override;
+    void arrangeBoard() override;
 
     const Game& game() const { return game_; }
     PanelWidget* panelWidget(int index) const { return panels_.at(index).widget(); }
@@ -60,9 +60,9 @@ private:
     QWidget* client_;
     std::array<QtPanel, PanelCount> panels_;
     QtLabel label_;
-    IntervalTimer timer1_;
-    IntervalTimer timer2_;
-    IntervalTimer timer3_;
+    IntervalTimer playbackTimer_;
+    IntervalTimer flashTimer_;
+    IntervalTimer restartTimer_;
     QAction* newGame_ = nullptr;
     QAction* exit_ = nullptr;
     Game game_;

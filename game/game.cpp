@@ -17,125 +17,125 @@ std::string cueFor(int panel) {
 Game::Game(Board& board, Runtime& runtime, Speaker& speaker)
     : board_(board), runtime_(runtime), speaker_(speaker) {}
 
-void Game::Load() {
+void Game::startUp() {
     // The cue files lie beside the program; if the folder cannot be entered
     // they are looked for wherever we are.
     if (const std::string dir = runtime_.programDirectory(); !dir.empty()) {
         runtime_.setCurrentDirectory(dir);
     }
     random_.seed(static_cast<std::uint32_t>(runtime_.secondsSinceMidnight()));
-    state_.FlashCount = 0;
+    state_.flashCount = 0;
     for (int i = 0; i < PanelCount; ++i) {
-        state_.PanelColours[i][0] = board_.Shape1(i).backColor();
-        state_.PanelColours[i][1] = LitColours[i];
+        state_.colours[i][0] = board_.panel(i).colour();
+        state_.colours[i][1] = LitColours[i];
     }
-    board_.ArrangeBoard();
-    NewGame();
+    board_.arrangeBoard();
+    newGame();
 }
 
-void Game::NewGame() {
+void Game::newGame() {
     // A game chosen from the menu replaces whatever was under way: no panel
     // stays lit, the next playback starts by lighting, and an old flash or
     // restart cannot run into the new game.
-    state_.FlashCount = 0;
-    board_.Timer2().setInterval(0);
-    board_.Timer3().setInterval(0);
-    state_.LitPhase = 0;
+    state_.flashCount = 0;
+    board_.flashTimer().setInterval(0);
+    board_.restartTimer().setInterval(0);
+    state_.lit = false;
     showNormalColours();
 
-    state_.Sequence = std::string(1, randomDigit());
-    state_.Entered.clear();
-    board_.Label1().setCaption("Round: 1");
-    state_.PlayPos = 1;
-    board_.Timer1().setInterval(FirstLightDelay);
-    board_.ArrangeBoard();
+    state_.sequence = std::string(1, randomDigit());
+    state_.entered.clear();
+    board_.statusLine().setText("Round: 1");
+    state_.playPosition = 1;
+    board_.playbackTimer().setInterval(FirstLightDelay);
+    board_.arrangeBoard();
 }
 
-void Game::Resize() {
-    board_.ArrangeBoard();
+void Game::onResize() {
+    board_.arrangeBoard();
 }
 
-void Game::Timer1Timer() {
+void Game::onPlaybackTick() {
     showNormalColours();
-    const auto length = static_cast<std::int64_t>(state_.Sequence.size());
-    if (state_.PlayPos > length) {
+    const auto length = static_cast<std::int64_t>(state_.sequence.size());
+    if (state_.playPosition > length) {
         // Everything is shown: draw the element the player will not see yet,
         // and hand over the turn.
-        board_.Timer1().setInterval(0);
-        state_.Sequence += randomDigit();
-        state_.PlayPos = 1;
+        board_.playbackTimer().setInterval(0);
+        state_.sequence += randomDigit();
+        state_.playPosition = 1;
         return;
     }
-    const int d = panelOf(state_.Sequence[state_.PlayPos - 1]);
-    state_.Entered.clear();
-    board_.Label1().setCaption("Round: " + std::to_string(length));
-    board_.ArrangeBoard();
-    if (state_.LitPhase == 0) {
-        state_.LitPhase = 1;
-        board_.Shape1(d).setBackColor(state_.PanelColours[d][1]);
-        board_.Timer1().setInterval(LitTime);
-        speaker_.PlayWave(cueFor(d));
+    const int d = panelOf(state_.sequence[state_.playPosition - 1]);
+    state_.entered.clear();
+    board_.statusLine().setText("Round: " + std::to_string(length));
+    board_.arrangeBoard();
+    if (!state_.lit) {
+        state_.lit = true;
+        board_.panel(d).setColour(state_.colours[d][1]);
+        board_.playbackTimer().setInterval(LitTime);
+        speaker_.playCue(cueFor(d));
     } else {
-        state_.LitPhase = 0;
-        ++state_.PlayPos;
-        board_.Shape1(d).setBackColor(state_.PanelColours[d][0]);
-        board_.Timer1().setInterval(DarkTime);
+        state_.lit = false;
+        ++state_.playPosition;
+        board_.panel(d).setColour(state_.colours[d][0]);
+        board_.playbackTimer().setInterval(DarkTime);
     }
 }
 
-void Game::Timer2Timer() {
-    const int p = static_cast<int>(state_.FlashPanel);
-    Panel& panel = board_.Shape1(p);
-    ++state_.FlashCount;
+void Game::onFlashTick() {
+    const int p = state_.flashingPanel;
+    Panel& panel = board_.panel(p);
+    ++state_.flashCount;
     // The panel's own colour decides the toggle, so no flag is kept.
-    const bool normal = panel.backColor() == state_.PanelColours[p][0];
-    panel.setBackColor(state_.PanelColours[p][normal ? 1 : 0]);
-    if (state_.FlashCount >= FlashTicks) {
-        panel.setBackColor(state_.PanelColours[p][0]);
-        board_.Timer2().setInterval(0);
-        state_.FlashCount = 0;
-        board_.Timer3().setInterval(RestartDelay);
+    const bool normal = panel.colour() == state_.colours[p][0];
+    panel.setColour(state_.colours[p][normal ? 1 : 0]);
+    if (state_.flashCount >= FlashTicks) {
+        panel.setColour(state_.colours[p][0]);
+        board_.flashTimer().setInterval(0);
+        state_.flashCount = 0;
+        board_.restartTimer().setInterval(RestartDelay);
     }
 }
 
-void Game::Timer3Timer() {
-    NewGame();
-    board_.Timer3().setInterval(0);
+void Game::onRestartTick() {
+    newGame();
+    board_.restartTimer().setInterval(0);
 }
 
-void Game::Shape1MouseDown(int index, int button) {
+void Game::pressPanel(int index, int button) {
     if (!acceptsPress(index, button)) return;
-    speaker_.PlayWave(cueFor(index));
-    board_.Shape1(index).setBackColor(state_.PanelColours[index][1]);
-    state_.Entered += static_cast<char>('0' + index);
+    speaker_.playCue(cueFor(index));
+    board_.panel(index).setColour(state_.colours[index][1]);
+    state_.entered += static_cast<char>('0' + index);
 }
 
-void Game::Shape1MouseUp(int index, int button) {
+void Game::releasePanel(int index, int button) {
     if (!acceptsPress(index, button)) return;
-    board_.Shape1(index).setBackColor(state_.PanelColours[index][0]);
+    board_.panel(index).setColour(state_.colours[index][0]);
 
     // Nothing to check when the press itself was refused, nor past the end of
     // the sequence.
-    const std::size_t k = state_.Entered.size();
-    if (k == 0 || k > state_.Sequence.size()) return;
+    const std::size_t k = state_.entered.size();
+    if (k == 0 || k > state_.sequence.size()) return;
 
-    const char expected = state_.Sequence[k - 1];
-    if (state_.Entered[k - 1] != expected) {
-        board_.Label1().setCaption("WRONG");
-        state_.FlashPanel = panelOf(expected);
-        board_.Timer2().setInterval(FlashTick);
-        board_.ArrangeBoard();
-        speaker_.PlayWave(WrongCue);
-    } else if (k == state_.Sequence.size() - 1) {
+    const char expected = state_.sequence[k - 1];
+    if (state_.entered[k - 1] != expected) {
+        board_.statusLine().setText("WRONG");
+        state_.flashingPanel = panelOf(expected);
+        board_.flashTimer().setInterval(FlashTick);
+        board_.arrangeBoard();
+        speaker_.playCue(WrongCue);
+    } else if (k == state_.sequence.size() - 1) {
         // Every element shown has been repeated: the next, longer playback.
-        board_.Timer1().setInterval(FirstLightDelay);
+        board_.playbackTimer().setInterval(FirstLightDelay);
     }
 }
 
 bool Game::acceptsPress(int index, int button) {
     return index >= 0 && index < PanelCount && button == LeftButton &&
-           board_.Timer1().interval() == 0 && board_.Timer2().interval() == 0 &&
-           board_.Timer3().interval() == 0;
+           board_.playbackTimer().interval() == 0 && board_.flashTimer().interval() == 0 &&
+           board_.restartTimer().interval() == 0;
 }
 
 char Game::randomDigit() {
@@ -143,7 +143,7 @@ char Game::randomDigit() {
 }
 
 void Game::showNormalColours() {
-    for (int i = 0; i < PanelCount; ++i) board_.Shape1(i).setBackColor(state_.PanelColours[i][0]);
+    for (int i = 0; i < PanelCount; ++i) board_.panel(i).setColour(state_.colours[i][0]);
 }
 
 }  // namespace quadrelle

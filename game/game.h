@@ -32,17 +32,20 @@ inline const std::string WrongCue{CueNames[PanelCount]};
 struct GameState {
     // One digit character 0 to 3 per element; the last one is drawn at the end
     // of each playback and stays hidden until the next.
-    std::string Sequence;
+    std::string sequence;
     // What the player has pressed in this turn.
-    std::string Entered;
-    // 1-based position in Sequence of the element being played back.
-    std::int32_t PlayPos = 0;
+    std::string entered;
+    // 1-based position in sequence of the element being played back.
+    std::int32_t playPosition = 0;
     // Per panel: [0] normal colour, [1] lit colour.
-    std::array<std::array<Colour, 2>, PanelCount> PanelColours{};
-    double FlashPanel = 0;
-    std::int16_t FlashCount = 0;
-    // 0: the next playback tick lights the element at PlayPos; 1: it darkens it.
-    std::int16_t LitPhase = 0;
+    std::array<std::array<Colour, 2>, PanelCount> colours{};
+    // The panel that flashes after a wrong press: the one that was due.
+    int flashingPanel = 0;
+    // Ticks of that flash so far.
+    int flashCount = 0;
+    // Whether the element at playPosition is lit: the next playback tick
+    // darkens it rather than lighting it.
+    bool lit = false;
 };
 
 class Game {
@@ -50,14 +53,17 @@ public:
     Game(Board& board, Runtime& runtime, Speaker& speaker);
 
     // Once, before the window is first shown.
-    void Load();
-    void NewGame();
-    void Resize();
-    void Timer1Timer();  // playback
-    void Timer2Timer();  // the flash after a wrong press
-    void Timer3Timer();  // the wait before the next game
-    void Shape1MouseDown(int index, int button);
-    void Shape1MouseUp(int index, int button);
+    void startUp();
+    void newGame();
+    void onResize();
+    void onPlaybackTick();
+    // The flash of the panel that was due, after a wrong press.
+    void onFlashTick();
+    // The end of the wait after the flash: a new game.
+    void onRestartTick();
+    // A panel's button going down and coming up.
+    void pressPanel(int index, int button);
+    void releasePanel(int index, int button);
 
     const GameState& state() const { return state_; }
 

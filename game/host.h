@@ -22,8 +22,8 @@ inline constexpr int MiddleButton = 4;
 class Panel {
 public:
     virtual ~Panel() = default;
-    virtual Colour backColor() const = 0;
-    virtual void setBackColor(Colour colour) = 0;
+    virtual Colour colour() const = 0;
+    virtual void setColour(Colour colour) = 0;
     virtual float left() const = 0;
     virtual float top() const = 0;
     virtual float width() const = 0;
@@ -35,12 +35,12 @@ public:
 };
 
 // The status line: transparent and sized to its text, so width() and height()
-// describe the new text as soon as setCaption() returns.
+// describe the new text as soon as setText() returns.
 class Label {
 public:
     virtual ~Label() = default;
-    virtual std::string caption() const = 0;
-    virtual void setCaption(const std::string& text) = 0;
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string& text) = 0;
     virtual float left() const = 0;
     virtual float top() const = 0;
     virtual float width() const = 0;
@@ -62,16 +62,16 @@ public:
 class Board {
 public:
     virtual ~Board() = default;
-    virtual Panel& Shape1(int index) = 0;
-    virtual Label& Label1() = 0;
-    virtual Timer& Timer1() = 0;
-    virtual Timer& Timer2() = 0;
-    virtual Timer& Timer3() = 0;
+    virtual Panel& panel(int index) = 0;
+    virtual Label& statusLine() = 0;
+    virtual Timer& playbackTimer() = 0;
+    virtual Timer& flashTimer() = 0;
+    virtual Timer& restartTimer() = 0;
     // The client area below the menu bar, in pixels.
-    virtual float ScaleWidth() const = 0;
-    virtual float ScaleHeight() const = 0;
+    virtual float clientWidth() const = 0;
+    virtual float clientHeight() const = 0;
     // Sizes the panels to the client area and centres the label.
-    virtual void ArrangeBoard() = 0;
+    virtual void arrangeBoard() = 0;
 };
 
 class Runtime {
@@ -88,7 +88,7 @@ public:
     virtual ~Speaker() = default;
     // Starts the named cue file and returns at once; a cue already sounding is
     // cut off. A file that cannot be played is passed over in silence.
-    virtual void PlayWave(const std::string& name) = 0;
+    virtual void playCue(const std::string& name) = 0;
 };
 
 }  // namespace quadrelle

@@ -106,7 +106,7 @@ CueSpeaker::~CueSpeaker() {
 // and while the device is closed, the device thread wakes to open it. A
 // call never waits on the mixer, on the sound server or on a file. Before a
 // speaker made to start at Begin has begun, the first cue makes its thread.
-void CueSpeaker::PlayWave(const std::string& name) {
+void CueSpeaker::playCue(const std::string& name) {
     if (name.empty()) return;
     bool wake = false;
     {

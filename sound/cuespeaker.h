@@ -22,8 +22,8 @@ struct SpeakerDevice;
 //
 // A thread of its own does all the work: it opens the output device, reads
 // and decodes the cues and plays them, so that neither start-up nor a call to
-// PlayWave ever waits on the mixer or on the sound server, which can be slow,
-// absent or hung. PlayWave only hands the name over. Where a PulseAudio
+// playCue ever waits on the mixer or on the sound server, which can be slow,
+// absent or hung. playCue only hands the name over. Where a PulseAudio
 // server (or PipeWire's stand-in for one) answers, the cues go to it
 // directly, written over what it holds queued so that each is heard within
 // a few milliseconds; elsewhere, or where the player chose one of SDL's
@@ -57,7 +57,7 @@ public:
     enum class Start { Now, AtBegin };
 
     // Reads the cue files named in `preload` ahead, from `folder` (by default
-    // the current directory as it is now); PlayWave(name) of one of them plays
+    // the current directory as it is now); playCue(name) of one of them plays
     // what was read then.
     explicit CueSpeaker(std::vector<std::string> preload = {}, std::filesystem::path folder = {},
                         Start start = Start::Now);
@@ -65,7 +65,7 @@ public:
     CueSpeaker(const CueSpeaker&) = delete;
     CueSpeaker& operator=(const CueSpeaker&) = delete;
 
-    void PlayWave(const std::string& name) override;
+    void playCue(const std::string& name) override;
 
     // Names the stream's icon for SDL's outputs too: SDL has no hint for it,
     // so the sound servers' client libraries read it from the environment.

@@ -101,7 +101,7 @@ protected:
 
     // Reads the cues to read ahead, with the output not yet open, when the
     // cues are the device thread's. A cue already read is not read again;
-    // one that failed stays failed, as it would for PlayWave.
+    // one that failed stays failed, as it would for playCue.
     void ReadAhead() {
         {
             const std::lock_guard lock(shared_.mutex);

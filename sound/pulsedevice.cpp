@@ -50,7 +50,7 @@ constexpr std::uint32_t Bytes(std::chrono::microseconds time) {
 constexpr auto Queued = std::chrono::milliseconds(50);
 constexpr auto Refill = std::chrono::milliseconds(5);
 // How often the mixer looks for cues asked for while the stream is open. A
-// cue waits for the next look: PlayWave wakes no thread, since a woken
+// cue waits for the next look: playCue wakes no thread, since a woken
 // thread can take the game's own core from it.
 constexpr pa_usec_t LookEvery = 2 * PA_USEC_PER_MSEC;
 // How far ahead of where the server has taken the stream a cue is written:
@@ -416,7 +416,7 @@ void PulseDevice::OnTiming(pa_stream* stream, int success, void* self) {
 }
 
 // Starts the cues asked for since the last look: of several, the latest,
-// since each cuts off the one before. Never waits: while PlayWave holds the
+// since each cuts off the one before. Never waits: while playCue holds the
 // requests, the cues wait for the next look.
 void PulseDevice::TakeCues() {
     if (stream_ == nullptr || starting_ != nullptr) return;

@@ -200,7 +200,7 @@ void SDLCALL SdlDevice::Mix(void* self, Uint8*, int) {
 }
 
 // Starts the cues asked for since the last buffer. It never waits: while
-// PlayWave holds the requests, the cues wait for the next buffer.
+// playCue holds the requests, the cues wait for the next buffer.
 void SdlDevice::TakeCues() {
     const std::unique_lock lock(shared_.mutex, std::try_to_lock);
     if (!lock || closing_) return;
@@ -233,7 +233,7 @@ void SdlDevice::Close() {
     SetPhase(Phase::Closed);
 }
 
-// Under the mutex, so that PlayWave, which looks at the phase to tell
+// Under the mutex, so that playCue, which looks at the phase to tell
 // whether the mixer takes its cue or the device thread must wake, never
 // misses the change.
 void SdlDevice::SetPhase(Phase phase) {

@@ -95,7 +95,7 @@ Usage usage() {
 
 class SilentSpeaker final : public Speaker {
 public:
-    void PlayWave(const std::string&) override {}
+    void playCue(const std::string&) override {}
 };
 
 struct Played {
@@ -120,8 +120,8 @@ public:
 
 private:
     bool playersTurn() const {
-        return window_.Timer1().interval() == 0 && window_.Timer2().interval() == 0 &&
-               window_.Timer3().interval() == 0;
+        return window_.playbackTimer().interval() == 0 && window_.flashTimer().interval() == 0 &&
+               window_.restartTimer().interval() == 0;
     }
 
     QPoint centreOf(int panel) const {
@@ -131,11 +131,11 @@ private:
 
     void step() {
         const GameState& s = window_.game().state();
-        if (s.Sequence.size() < lastLength_) startOfGame();
-        lastLength_ = s.Sequence.size();
+        if (s.sequence.size() < lastLength_) startOfGame();
+        lastLength_ = s.sequence.size();
         if (!playersTurn()) {
             // Every seventh game is cut short by New Game while a panel is lit.
-            if (played_.games % 7 == 6 && s.Sequence.size() == 3 && s.LitPhase == 1) {
+            if (played_.games % 7 == 6 && s.sequence.size() == 3 && s.lit) {
                 window_.newGameAction()->trigger();
                 ++played_.newGames;
                 ++played_.games;
@@ -145,13 +145,13 @@ private:
         if (held_ >= 0) {
             QTest::mouseRelease(window_.windowHandle(), Qt::LeftButton, {}, centreOf(held_));
             held_ = -1;
-            if (window_.Timer2().interval() != 0) ++played_.games;
-            if (window_.Timer1().interval() != 0) ++played_.rounds;
+            if (window_.flashTimer().interval() != 0) ++played_.games;
+            if (window_.playbackTimer().interval() != 0) ++played_.rounds;
             return;
         }
-        const std::size_t shown = s.Sequence.size() - 1;
-        const std::size_t k = s.Entered.size();
-        const int due = s.Sequence[k] - '0';
+        const std::size_t shown = s.sequence.size() - 1;
+        const std::size_t k = s.entered.size();
+        const int due = s.sequence[k] - '0';
         // In the last round, the middle press goes wrong.
         const bool wrong = static_cast<int>(shown) >= rounds_ && k == shown / 2;
         held_ = wrong ? (due + 1 + static_cast<int>(random_() % 3)) % PanelCount : due;

@@ -1,4 +1,4 @@
-// quadrelle_sound_bench: what PlayWave costs the game's thread, and how long
+// quadrelle_sound_bench: what playCue costs the game's thread, and how long
 // after the call the cue is heard, on a private PulseAudio server with a null
 // sink that the benchmark starts itself. The speaker reads the game's cues
 // ahead, as the game has it do. Prints a table and a summary line.
@@ -60,7 +60,7 @@ double Milli(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// The cost of each of `count` calls of PlayWave(name(i)), `spacing` apart.
+// The cost of each of `count` calls of playCue(name(i)), `spacing` apart.
 template <typename Name>
 Figures CallCost(CueSpeaker& speaker, std::string what, int count, Name name,
                  milliseconds spacing) {
@@ -68,7 +68,7 @@ Figures CallCost(CueSpeaker& speaker, std::string what, int count, Name name,
     for (int i = 0; i < count; ++i) {
         const std::string cue = name(i);
         const auto start = Clock::now();
-        speaker.PlayWave(cue);
+        speaker.playCue(cue);
         figures.values.push_back(Micro(Clock::now() - start));
         std::this_thread::sleep_for(spacing);
     }
@@ -117,7 +117,7 @@ std::optional<Latencies> Latency(CueSpeaker& speaker, const std::string& cue, in
         // Off the beat of the sink's periods, so the trials sample all of it.
         std::this_thread::sleep_for(milliseconds(200 + 7 * (i % 5)));
         calls.push_back(Clock::now());
-        speaker.PlayWave(cue);
+        speaker.playCue(cue);
         costs.push_back(Micro(Clock::now() - calls.back()));
         std::this_thread::sleep_for(milliseconds(500));
     }
@@ -127,7 +127,7 @@ std::optional<Latencies> Latency(CueSpeaker& speaker, const std::string& cue, in
     const std::string after = silence == Silence::Resting ? " after a rest" : "";
     Latencies latencies{{"play-to-sound" + after + ", by the sink's clock", "ms", {}},
                         {"play-to-sound" + after + ", as recorded", "ms", {}},
-                        {"PlayWave, decoded cue after silence" + after, "us", costs}};
+                        {"playCue, decoded cue after silence" + after, "us", costs}};
     for (const Clock::time_point call : calls) {
         // A little before the call, as the sink's clock may read early; the
         // cue before ended long before that.
@@ -179,21 +179,20 @@ int main() {
         {"device open, cues read ahead, own thread", "ms", {Milli(Clock::now() - start)}});
 
     const Figures first = CallCost(
-        *speaker, "PlayWave, first of each cue (read ahead)", 5, [](int i) { return Cues[i]; },
+        *speaker, "playCue, first of each cue (read ahead)", 5, [](int i) { return Cues[i]; },
         milliseconds(50));
     table.push_back(first);
     table.push_back(CallCost(
-        *speaker, "PlayWave, first of a cue not read ahead", 5,
+        *speaker, "playCue, first of a cue not read ahead", 5,
         [&unread](int i) { return unread[i]; }, milliseconds(50)));
     const Figures cached = CallCost(
-        *speaker, "PlayWave, decoded cue (cuts the last)", 1000, [](int i) { return Cues[i % 5]; },
+        *speaker, "playCue, decoded cue (cuts the last)", 1000, [](int i) { return Cues[i % 5]; },
         milliseconds(2));
     table.push_back(cached);
     table.push_back(CallCost(
-        *speaker, "PlayWave, empty name", 1000, [](int) { return std::string(); },
-        milliseconds(0)));
+        *speaker, "playCue, empty name", 1000, [](int) { return std::string(); }, milliseconds(0)));
     table.push_back(CallCost(
-        *speaker, "PlayWave, missing file", 1000, [](int) { return std::string("missing.wav"); },
+        *speaker, "playCue, missing file", 1000, [](int) { return std::string("missing.wav"); },
         milliseconds(0)));
     std::this_thread::sleep_for(milliseconds(700));
 
@@ -216,7 +215,7 @@ int main() {
     std::printf("%-52s %-4s %10s %10s %10s %6s\n", "figure", "unit", "median", "99%", "max", "n");
     for (const Figures& figures : table) Print(figures);
     std::printf(
-        "summary: PlayWave %.1f us median, %.1f us 99%%, %.1f us max (first of each cue %.1f us "
+        "summary: playCue %.1f us median, %.1f us 99%%, %.1f us max (first of each cue %.1f us "
         "max); play-to-sound as recorded %.1f ms median, %.1f ms max, after a rest %.1f ms median "
         "(PulseAudio null sink)\n",
         cached.Median(), cached.Percentile99(), cached.Max(), first.Max(),

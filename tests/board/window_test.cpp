@@ -23,7 +23,7 @@ namespace {
 
 class RecordingSpeaker final : public Speaker {
 public:
-    void PlayWave(const std::string& name) override { names.push_back(name); }
+    void playCue(const std::string& name) override { names.push_back(name); }
     std::vector<std::string> names;
 };
 
@@ -41,8 +41,8 @@ public:
     bool lit(int panel) { return colourOf(panel) == toQColor(LitColours[panel]); }
     bool normal(int panel) { return colourOf(panel) == toQColor(design::PanelColours[panel]); }
     bool playersTurn() {
-        return window.Timer1().interval() == 0 && window.Timer2().interval() == 0 &&
-               window.Timer3().interval() == 0;
+        return window.playbackTimer().interval() == 0 && window.flashTimer().interval() == 0 &&
+               window.restartTimer().interval() == 0;
     }
     QPoint centreOf(int panel) {
         PanelWidget* widget = window.panelWidget(panel);
@@ -58,9 +58,9 @@ public:
         press(panel, button);
         release(panel, button);
     }
-    const std::string& sequence() const { return window.game().state().Sequence; }
+    const std::string& sequence() const { return window.game().state().sequence; }
     int digit(std::size_t position) const { return sequence().at(position - 1) - '0'; }
-    QString labelText() const { return window.findChild<QLabel*>("Label1")->text(); }
+    QString labelText() const { return window.findChild<QLabel*>("statusLine")->text(); }
 
     RecordingSpeaker speaker;
     int quits = 0;
@@ -82,7 +82,7 @@ private slots:
             QVERIFY2(w.normal(i), qPrintable(w.colourOf(i).name()));
             QCOMPARE(w.window.panelWidget(i)->accessibleName(), QString(design::PanelNames[i]));
         }
-        QLabel* label = w.window.findChild<QLabel*>("Label1");
+        QLabel* label = w.window.findChild<QLabel*>("statusLine");
         QCOMPARE(label->text(), QString("Round: 1"));
         QCOMPARE(label->font().pointSizeF(), 9.75);
         QVERIFY(label->font().bold());
@@ -131,7 +131,7 @@ private slots:
         QFont designs(design::LabelFont);
         designs.setPointSizeF(design::LabelPointSize);
         designs.setBold(true);
-        const QFont used = window.findChild<QLabel*>("Label1")->font();
+        const QFont used = window.findChild<QLabel*>("statusLine")->font();
         QCOMPARE(QFontInfo(used).family(), QFontInfo(designs).family());
         auto draw = [](const QFont& font, const QString& text) {
             QImage image(120, 24, QImage::Format_RGB32);
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(w.lit(first));
         w.release(first);
         QVERIFY(w.normal(first));
-        QCOMPARE(w.window.Timer1().interval(), 500);
+        QCOMPARE(w.window.playbackTimer().interval(), 500);
         QTRY_COMPARE_WITH_TIMEOUT(w.labelText(), QString("Round: 2"), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
         QCOMPARE(w.sequence().size(), 3u);
@@ -205,7 +205,7 @@ private slots:
             w.release(w.digit(1), button);
         }
         QCOMPARE(w.speaker.names.size(), heard);
-        QVERIFY(w.window.game().state().Entered.empty());
+        QVERIFY(w.window.game().state().entered.empty());
         QVERIFY(w.playersTurn());
     }
 
@@ -247,9 +247,9 @@ private slots:
         if (file->isVisible()) QTest::keyClick(file, Qt::Key_Escape);
         QTRY_VERIFY(!file->isVisible());
         QVERIFY(w.normal(first));
-        QCOMPARE(w.window.Timer1().interval(), 500);
+        QCOMPARE(w.window.playbackTimer().interval(), 500);
         QCOMPARE(w.labelText(), QString("Round: 1"));
-        QCOMPARE(QString::fromStdString(w.window.game().state().Entered), QString::number(first));
+        QCOMPARE(QString::fromStdString(w.window.game().state().entered), QString::number(first));
     }
 
     void aPressWhoseReleaseWasLostIsReleasedFirst() {
@@ -282,7 +282,7 @@ private slots:
             QCOMPARE(w.window.panelWidget(i)->geometry(), expected[i]);
             QVERIFY(w.normal(i));
         }
-        QLabel* label = w.window.findChild<QLabel*>("Label1");
+        QLabel* label = w.window.findChild<QLabel*>("statusLine");
         QVERIFY(qAbs(label->geometry().center().x() + 0.5 - 200) <= 1);
         QVERIFY(qAbs(label->geometry().center().y() + 0.5 - 150) <= 1);
         // Tiny sizes keep the panels at three pixels or more.
@@ -314,7 +314,7 @@ private slots:
         w.window.newGameAction()->trigger();
         for (int i = 0; i < PanelCount; ++i) QVERIFY(w.normal(i));
         QCOMPARE(w.sequence().size(), 1u);
-        QCOMPARE(w.window.Timer1().interval(), 500);
+        QCOMPARE(w.window.playbackTimer().interval(), 500);
         const int d = w.digit(1);
         QTRY_VERIFY_WITH_TIMEOUT(w.lit(d), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 2000);

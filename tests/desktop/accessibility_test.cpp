@@ -17,7 +17,7 @@ namespace {
 
 class SilentSpeaker final : public Speaker {
 public:
-    void PlayWave(const std::string&) override {}
+    void playCue(const std::string&) override {}
 };
 
 struct Announcement {
@@ -54,7 +54,7 @@ private slots:
         window = std::make_unique<MainWindow>(speaker, [] {});
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        label = window->findChild<QLabel*>("Label1");
+        label = window->findChild<QLabel*>("statusLine");
         QVERIFY(label);
         // Qt brings its bridge up only when the accessibility bus has told it
         // its address, some milliseconds after the window shows, and longer
@@ -92,9 +92,9 @@ private slots:
     // A wrong press and the new game after it: each new status is announced,
     // and the name read at the announcement is the new text.
     void statusChangesAreAnnounced() {
-        QTRY_VERIFY_WITH_TIMEOUT(window->Timer1().interval() == 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->playbackTimer().interval() == 0, 3000);
         QAccessible::installUpdateHandler(record);
-        const int expected = window->game().state().Sequence.at(0) - '0';
+        const int expected = window->game().state().sequence.at(0) - '0';
         PanelWidget* wrong = window->panelWidget((expected + 1) % PanelCount);
         const QPoint centre = wrong->mapTo(window.get(), wrong->rect().center());
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);

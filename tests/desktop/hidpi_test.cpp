@@ -19,7 +19,7 @@ namespace {
 
 class SilentSpeaker final : public Speaker {
 public:
-    void PlayWave(const std::string&) override {}
+    void playCue(const std::string&) override {}
 };
 
 // The panel whose normal or lit colour this is, -1 for black, -2 for any
@@ -93,7 +93,7 @@ private slots:
 
         const QImage image = window.clientArea()->grab().toImage();
         QCOMPARE(image.size(), (QSizeF(client) * factor).toSize());
-        QLabel* label = window.findChild<QLabel*>("Label1");
+        QLabel* label = window.findChild<QLabel*>("statusLine");
         const QRect text = scaled(label->geometry(), factor).adjusted(-1, -1, 1, 1);
 
         // Outside the text, black and the panels' own colours only; each

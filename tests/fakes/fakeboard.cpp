@@ -39,7 +39,7 @@ void VirtualClock::advance(long long milliseconds) {
     now_ = end;
 }
 
-void FakePanel::setBackColor(Colour colour) {
+void FakePanel::setColour(Colour colour) {
     if (colour != colour_) log_.push_back({clock_.now(), index_, colour});
     colour_ = colour;
 }
@@ -47,9 +47,9 @@ void FakePanel::setBackColor(Colour colour) {
 FakeBoard::FakeBoard(VirtualClock& clock, Game*& game)
     : panels_{FakePanel(0, clock, colourLog), FakePanel(1, clock, colourLog),
               FakePanel(2, clock, colourLog), FakePanel(3, clock, colourLog)},
-      timer1_(clock, [&game] { game->Timer1Timer(); }),
-      timer2_(clock, [&game] { game->Timer2Timer(); }),
-      timer3_(clock, [&game] { game->Timer3Timer(); }),
+      playbackTimer_(clock, [&game] { game->onPlaybackTick(); }),
+      flashTimer_(clock, [&game] { game->onFlashTick(); }),
+      restartTimer_(clock, [&game] { game->onRestartTick(); }),
       width_(static_cast<float>(design::ClientArea.width)),
       height_(static_cast<float>(design::ClientArea.height)) {
     for (int i = 0; i < PanelCount; ++i) {
@@ -58,27 +58,27 @@ FakeBoard::FakeBoard(VirtualClock& clock, Game*& game)
         panels_[i].setTop(static_cast<float>(r.top));
         panels_[i].setWidth(static_cast<float>(r.width));
         panels_[i].setHeight(static_cast<float>(r.height));
-        panels_[i].setBackColor(design::PanelColours[i]);
+        panels_[i].setColour(design::PanelColours[i]);
     }
     colourLog.clear();
-    label_.setCaption(design::LabelText);
+    label_.setText(design::LabelText);
     label_.setLeft(static_cast<float>(design::Label.left));
     label_.setTop(static_cast<float>(design::Label.top));
 }
 
-void FakeBoard::ArrangeBoard() {
+void FakeBoard::arrangeBoard() {
     ++arrangeCount;
-    quadrelle::ArrangeBoard(*this);
+    quadrelle::arrangeBoard(*this);
 }
 
 FakeTimer& FakeBoard::timer(int number) {
     switch (number) {
         case 1:
-            return timer1_;
+            return playbackTimer_;
         case 2:
-            return timer2_;
+            return flashTimer_;
         case 3:
-            return timer3_;
+            return restartTimer_;
     }
     throw std::out_of_range("no such timer");
 }
@@ -91,16 +91,16 @@ void FakeBoard::resize(float width, float height) {
 Rig::Rig(int seconds, bool load) {
     gamePtr = &game;
     runtime.seconds = seconds;
-    if (load) game.Load();
+    if (load) game.startUp();
 }
 
 void Rig::click(int panel, int button) {
-    game.Shape1MouseDown(panel, button);
-    game.Shape1MouseUp(panel, button);
+    game.pressPanel(panel, button);
+    game.releasePanel(panel, button);
 }
 
 void Rig::repeatSequence() {
-    const std::string shown = state().Sequence.substr(0, state().Sequence.size() - 1);
+    const std::string shown = state().sequence.substr(0, state().sequence.size() - 1);
     for (char digit : shown) click(digit - '0');
 }
 

@@ -63,8 +63,8 @@ class FakePanel final : public Panel {
 public:
     FakePanel(int index, const VirtualClock& clock, std::vector<ColourChange>& log)
         : index_(index), clock_(clock), log_(log) {}
-    Colour backColor() const override { return colour_; }
-    void setBackColor(Colour colour) override;
+    Colour colour() const override { return colour_; }
+    void setColour(Colour colour) override;
     float left() const override { return left_; }
     float top() const override { return top_; }
     float width() const override { return width_; }
@@ -86,17 +86,17 @@ private:
 class FakeLabel final : public Label {
 public:
     static constexpr float CharWidth = 7;
-    std::string caption() const override { return caption_; }
-    void setCaption(const std::string& text) override { caption_ = text; }
+    std::string text() const override { return text_; }
+    void setText(const std::string& text) override { text_ = text; }
     float left() const override { return left_; }
     float top() const override { return top_; }
-    float width() const override { return CharWidth * static_cast<float>(caption_.size()); }
+    float width() const override { return CharWidth * static_cast<float>(text_.size()); }
     float height() const override { return 16; }
     void setLeft(float value) override { left_ = value; }
     void setTop(float value) override { top_ = value; }
 
 private:
-    std::string caption_;
+    std::string text_;
     float left_ = 0, top_ = 0;
 };
 
@@ -105,16 +105,15 @@ public:
     // Panels and label start at their design values.
     FakeBoard(VirtualClock& clock, Game*& game);
 
-    Panel& Shape1(int index) override { return panels_.at(index); }
-    Label& Label1() override { return label_; }
-    Timer& Timer1() override { return timer1_; }
-    Timer& Timer2() override { return timer2_; }
-    Timer& Timer3() override { return timer3_; }
-    float ScaleWidth() const override { return width_; }
-    float ScaleHeight() const override { return height_; }
-    void ArrangeBoard() override;
+    FakePanel& panel(int index) override { return panels_.at(index); }
+    Label& statusLine() override { return label_; }
+    Timer& playbackTimer() override { return playbackTimer_; }
+    Timer& flashTimer() override { return flashTimer_; }
+    Timer& restartTimer() override { return restartTimer_; }
+    float clientWidth() const override { return width_; }
+    float clientHeight() const override { return height_; }
+    void arrangeBoard() override;
 
-    FakePanel& panel(int index) { return panels_.at(index); }
     FakeLabel& label() { return label_; }
     FakeTimer& timer(int number);
     void resize(float width, float height);
@@ -125,7 +124,7 @@ public:
 private:
     std::array<FakePanel, PanelCount> panels_;
     FakeLabel label_;
-    FakeTimer timer1_, timer2_, timer3_;
+    FakeTimer playbackTimer_, flashTimer_, restartTimer_;
     float width_, height_;
 };
 
@@ -148,7 +147,7 @@ public:
 class RecordingSpeaker final : public Speaker {
 public:
     explicit RecordingSpeaker(const VirtualClock& clock) : clock_(clock) {}
-    void PlayWave(const std::string& name) override { cues.push_back({clock_.now(), name}); }
+    void playCue(const std::string& name) override { cues.push_back({clock_.now(), name}); }
     std::vector<Cue> cues;
 
 private:

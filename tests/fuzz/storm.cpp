@@ -47,10 +47,11 @@ struct Snapshot {
     bool operator==(const Snapshot& o) const {
         const GameState& a = state;
         const GameState& b = o.state;
-        return a.Sequence == b.Sequence && a.Entered == b.Entered && a.PlayPos == b.PlayPos &&
-               a.PanelColours == b.PanelColours && a.FlashPanel == b.FlashPanel &&
-               a.FlashCount == b.FlashCount && a.LitPhase == b.LitPhase && colours == o.colours &&
-               caption == o.caption && intervals == o.intervals && cues == o.cues;
+        return a.sequence == b.sequence && a.entered == b.entered &&
+               a.playPosition == b.playPosition && a.colours == b.colours &&
+               a.flashingPanel == b.flashingPanel && a.flashCount == b.flashCount &&
+               a.lit == b.lit && colours == o.colours && caption == o.caption &&
+               intervals == o.intervals && cues == o.cues;
     }
 };
 
@@ -185,14 +186,14 @@ void Storm::finish() {
         newGame();
         runToTurn();
     }
-    const std::string sequence = rig_.state().Sequence;
+    const std::string sequence = rig_.state().sequence;
     while (playersTurn()) {
-        if (rig_.state().Entered.size() >= sequence.size()) fail("the turn does not end");
+        if (rig_.state().entered.size() >= sequence.size()) fail("the turn does not end");
         pressDue();
     }
     if (!running(1)) fail("a correct repetition does not start the next playback");
     runToTurn();
-    const std::string& now = rig_.state().Sequence;
+    const std::string& now = rig_.state().sequence;
     if (now.size() != sequence.size() + 1 || now.compare(0, sequence.size(), sequence) != 0) {
         fail("the next round does not add one element to " + sequence);
     }
@@ -260,9 +261,9 @@ void Storm::deliverDown(int panel, int button) {
     const Snapshot before = snapshot();
     const bool taken = playersTurn() && button == LeftButton && panel >= 0 && panel < PanelCount;
     lastEvent_ = "a press";
-    rig_.game.Shape1MouseDown(panel, button);
+    rig_.game.pressPanel(panel, button);
     if (!taken && !(snapshot() == before)) fail("an ignored press changed the game");
-    if (rig_.state().Sequence != before.state.Sequence) fail("a press changed the sequence");
+    if (rig_.state().sequence != before.state.sequence) fail("a press changed the sequence");
     check("a press");
 }
 
@@ -270,22 +271,23 @@ void Storm::deliverUp(int panel, int button) {
     const Snapshot before = snapshot();
     const bool taken = playersTurn() && button == LeftButton && panel >= 0 && panel < PanelCount;
     lastEvent_ = "a release";
-    rig_.game.Shape1MouseUp(panel, button);
+    rig_.game.releasePanel(panel, button);
     if (!taken && !(snapshot() == before)) fail("an ignored release changed the game");
-    if (rig_.state().Sequence != before.state.Sequence) fail("a release changed the sequence");
+    if (rig_.state().sequence != before.state.sequence) fail("a release changed the sequence");
     check("a release");
 }
 
 void Storm::newGame() {
     lastEvent_ = "New Game";
-    rig_.game.NewGame();
+    rig_.game.newGame();
     const GameState& s = rig_.state();
-    if (s.Sequence.size() != 1 || !s.Entered.empty() || s.PlayPos != 1 || s.LitPhase != 0 ||
-        s.FlashCount != 0) {
+    if (s.sequence.size() != 1 || !s.entered.empty() || s.playPosition != 1 || s.lit != 0 ||
+        s.flashCount != 0) {
         fail("New Game did not start afresh");
     }
     if (!litPanels().empty()) fail("a panel stays lit into the new game");
-    if (rig_.board.Timer1().interval() != FirstLightDelay) fail("New Game did not arm playback");
+    if (rig_.board.playbackTimer().interval() != FirstLightDelay)
+        fail("New Game did not arm playback");
     check("New Game");
 }
 
@@ -293,7 +295,7 @@ void Storm::resize(float width, float height) {
     const Snapshot before = snapshot();
     lastEvent_ = "a resize";
     rig_.board.resize(width, height);
-    rig_.game.Resize();
+    rig_.game.onResize();
     if (!(snapshot() == before)) fail("a resize changed more than sizes and positions");
     check("a resize");
 }
@@ -313,7 +315,7 @@ void Storm::pressWrong(int offset) {
 void Storm::runToTurn() {
     // The longest way to the player's turn: a flash and its wait, then a new
     // game, or the playback of everything drawn.
-    const long long length = static_cast<long long>(rig_.state().Sequence.size());
+    const long long length = static_cast<long long>(rig_.state().sequence.size());
     const long long limit = FlashTick * FlashTicks + RestartDelay + 2 * FirstLightDelay +
                             (LitTime + DarkTime) * (length + 1);
     const long long end = rig_.clock.now() + limit;
@@ -324,16 +326,16 @@ void Storm::runToTurn() {
 void Storm::playRound() {
     runToTurn();
     // Beyond a few dozen elements a round holds nothing new but its length.
-    const std::size_t shown = rig_.state().Sequence.size() - 1;
+    const std::size_t shown = rig_.state().sequence.size() - 1;
     if (shown > LongestPlayedRound) return;
-    while (playersTurn() && rig_.state().Entered.size() < shown) pressDue();
+    while (playersTurn() && rig_.state().entered.size() < shown) pressDue();
 }
 
 Snapshot Storm::snapshot() {
     Snapshot s;
     s.state = rig_.state();
-    for (int i = 0; i < PanelCount; ++i) s.colours[i] = rig_.board.panel(i).backColor();
-    s.caption = rig_.board.label().caption();
+    for (int i = 0; i < PanelCount; ++i) s.colours[i] = rig_.board.panel(i).colour();
+    s.caption = rig_.board.label().text();
     for (int i = 0; i < 3; ++i) s.intervals[i] = rig_.board.timer(TimerNumbers[i]).interval();
     s.cues = rig_.speaker.cues.size();
     return s;
@@ -342,14 +344,14 @@ Snapshot Storm::snapshot() {
 std::vector<int> Storm::litPanels() {
     std::vector<int> lit;
     for (int i = 0; i < PanelCount; ++i) {
-        if (rig_.board.panel(i).backColor() == LitColours[i]) lit.push_back(i);
+        if (rig_.board.panel(i).colour() == LitColours[i]) lit.push_back(i);
     }
     return lit;
 }
 
 int Storm::dueDigit() const {
     const GameState& s = rig_.state();
-    return s.Entered.size() < s.Sequence.size() ? s.Sequence[s.Entered.size()] - '0' : 0;
+    return s.entered.size() < s.sequence.size() ? s.sequence[s.entered.size()] - '0' : 0;
 }
 
 void Storm::check(const char* after) {
@@ -368,19 +370,18 @@ void Storm::check(const char* after) {
 void Storm::checkColours() {
     const GameState& s = rig_.state();
     for (int i = 0; i < PanelCount; ++i) {
-        if (s.PanelColours[i][0] != design::PanelColours[i] ||
-            s.PanelColours[i][1] != LitColours[i]) {
+        if (s.colours[i][0] != design::PanelColours[i] || s.colours[i][1] != LitColours[i]) {
             fail("the colours of panel " + std::to_string(i) + " changed");
         }
-        const Colour c = rig_.board.panel(i).backColor();
-        if (c != s.PanelColours[i][0] && c != s.PanelColours[i][1]) {
+        const Colour c = rig_.board.panel(i).colour();
+        if (c != s.colours[i][0] && c != s.colours[i][1]) {
             fail("panel " + std::to_string(i) + " shows neither its normal nor its lit colour");
         }
     }
 }
 
 void Storm::checkSequence() {
-    const std::string& sequence = rig_.state().Sequence;
+    const std::string& sequence = rig_.state().sequence;
     if (sequence.empty()) fail("the sequence is empty");
     for (char digit : sequence) {
         if (digit < '0' || digit > '3') fail("the sequence holds a digit off the board");
@@ -391,36 +392,36 @@ void Storm::checkTimers() {
     int runningCount = 0;
     for (int number : TimerNumbers) runningCount += running(number) ? 1 : 0;
     if (runningCount > 1) fail("more than one timer runs");
-    const int t1 = rig_.board.Timer1().interval();
-    const int t2 = rig_.board.Timer2().interval();
-    const int t3 = rig_.board.Timer3().interval();
+    const int t1 = rig_.board.playbackTimer().interval();
+    const int t2 = rig_.board.flashTimer().interval();
+    const int t3 = rig_.board.restartTimer().interval();
     if (t1 != 0 && t1 != FirstLightDelay && t1 != LitTime && t1 != DarkTime)
-        fail("Timer1 off beat");
-    if (t2 != 0 && t2 != FlashTick) fail("Timer2 off beat");
-    if (t3 != 0 && t3 != RestartDelay) fail("Timer3 off beat");
+        fail("playbackTimer off beat");
+    if (t2 != 0 && t2 != FlashTick) fail("flashTimer off beat");
+    if (t3 != 0 && t3 != RestartDelay) fail("restartTimer off beat");
 }
 
 void Storm::checkPhase() {
     const GameState& s = rig_.state();
-    const auto length = static_cast<std::int64_t>(s.Sequence.size());
-    const std::string caption = rig_.board.label().caption();
+    const auto length = static_cast<std::int64_t>(s.sequence.size());
+    const std::string caption = rig_.board.label().text();
     const std::int64_t round = roundOf(caption);
-    if (s.PlayPos < 1 || s.PlayPos > length + 1) fail("PlayPos is off the sequence");
-    if (s.LitPhase != 0 && s.LitPhase != 1) fail("LitPhase is neither 0 nor 1");
-    if (s.FlashCount < 0 || s.FlashCount >= FlashTicks) fail("FlashCount out of range");
+    if (s.playPosition < 1 || s.playPosition > length + 1) fail("playPosition is off the sequence");
+    if (s.lit != 0 && s.lit != 1) fail("lit is neither 0 nor 1");
+    if (s.flashCount < 0 || s.flashCount >= FlashTicks) fail("flashCount out of range");
     if (running(1) && round != length && round != length - 1) {
         fail("the label does not tell the round during playback");
     }
     if (running(2)) {
         if (caption != "WRONG") fail("the flash runs without WRONG");
-        if (s.FlashPanel != std::floor(s.FlashPanel) || s.FlashPanel < 0 || s.FlashPanel > 3) {
-            fail("FlashPanel names no panel");
+        if (s.flashingPanel < 0 || s.flashingPanel >= PanelCount) {
+            fail("flashingPanel names no panel");
         }
     }
-    if (running(3) && (caption != "WRONG" || s.FlashCount != 0))
+    if (running(3) && (caption != "WRONG" || s.flashCount != 0))
         fail("the wait is not after a flash");
     if (playersTurn()) {
-        if (s.LitPhase != 0 || s.PlayPos != 1 || length < 2) fail("the turn began mid-playback");
+        if (s.lit != 0 || s.playPosition != 1 || length < 2) fail("the turn began mid-playback");
         if (round != length - 1) fail("the label does not tell the round in the turn");
     }
 }
@@ -428,13 +429,13 @@ void Storm::checkPhase() {
 void Storm::checkEntered() {
     if (raw_) return;
     const GameState& s = rig_.state();
-    const std::size_t k = s.Entered.size();
-    if (k + 1 > s.Sequence.size()) fail("Entered holds more than was shown");
+    const std::size_t k = s.entered.size();
+    if (k + 1 > s.sequence.size()) fail("entered holds more than was shown");
     // Every release checks its own press, so only the last can be wrong.
-    if (k > 1 && s.Entered.compare(0, k - 1, s.Sequence, 0, k - 1) != 0) {
-        fail("Entered holds a wrong digit that went unchecked");
+    if (k > 1 && s.entered.compare(0, k - 1, s.sequence, 0, k - 1) != 0) {
+        fail("entered holds a wrong digit that went unchecked");
     }
-    if (playersTurn() && mouse_.held == 0 && s.Entered.compare(0, k, s.Sequence, 0, k) != 0) {
+    if (playersTurn() && mouse_.held == 0 && s.entered.compare(0, k, s.sequence, 0, k) != 0) {
         fail("the turn goes on after a wrong press");
     }
 }
@@ -442,16 +443,16 @@ void Storm::checkEntered() {
 void Storm::checkLitPanels() {
     const GameState& s = rig_.state();
     const std::vector<int> lit = litPanels();
-    if (s.LitPhase == 1) {
-        const int d = s.Sequence[s.PlayPos - 1] - '0';
+    if (s.lit == 1) {
+        const int d = s.sequence[s.playPosition - 1] - '0';
         if (lit != std::vector<int>{d}) fail("playback lights another panel than its own");
-    } else if (running(1) && s.PlayPos > 1 && !lit.empty()) {
+    } else if (running(1) && s.playPosition > 1 && !lit.empty()) {
         fail("a panel stays lit between elements");
     }
     if (raw_) return;
     if (lit.size() > 1) fail("two panels lit at once");
-    if (running(1) && s.LitPhase == 0 && !lit.empty()) fail("a panel lit in the dark of playback");
-    if (running(2) && !lit.empty() && lit[0] != static_cast<int>(s.FlashPanel)) {
+    if (running(1) && s.lit == 0 && !lit.empty()) fail("a panel lit in the dark of playback");
+    if (running(2) && !lit.empty() && lit[0] != static_cast<int>(s.flashingPanel)) {
         fail("the flash lights another panel than the expected one");
     }
     if (running(3) && !lit.empty()) fail("a panel lit in the wait before the new game");
@@ -462,8 +463,8 @@ void Storm::checkLitPanels() {
 
 void Storm::checkLayout() {
     const double margin = design::Panels[0].left;
-    const double w = rig_.board.ScaleWidth();
-    const double h = rig_.board.ScaleHeight();
+    const double w = rig_.board.clientWidth();
+    const double h = rig_.board.clientHeight();
     const double side = std::max(w / 2 - 1.5 * margin, 3.0);
     const double high = std::max(h / 2 - 1.5 * margin, 3.0);
     const auto near = [](double actual, double wanted) {
@@ -499,29 +500,32 @@ void Storm::checkCues() {
 }
 
 void Storm::checkAfterTick(int number, const Snapshot& before) {
-    const std::string& was = before.state.Sequence;
-    const std::string& now = rig_.state().Sequence;
+    const std::string& was = before.state.sequence;
+    const std::string& now = rig_.state().sequence;
     const bool same = now == was;
     const bool grown = now.size() == was.size() + 1 && now.compare(0, was.size(), was) == 0;
     const bool fresh = now.size() == 1;
     if (number == 1 && !same && !grown) fail("playback changed the sequence other than by one");
     if (number == 2 && !same) fail("the flash changed the sequence");
     if (number == 3 && !fresh) fail("the wait did not end in a new game");
-    check(number == 1 ? "a tick of Timer1" : number == 2 ? "a tick of Timer2" : "a tick of Timer3");
+    check(number == 1   ? "a tick of playbackTimer"
+          : number == 2 ? "a tick of flashTimer"
+                        : "a tick of restartTimer");
 }
 
 void Storm::fail(const std::string& what) {
     const GameState& s = rig_.state();
-    std::fprintf(stderr,
-                 "storm: %s, after %s (event %lld, %s mouse)\n"
-                 "  Sequence %s  Entered %s  PlayPos %d  LitPhase %d  FlashCount %d  "
-                 "FlashPanel %g\n  Timer1 %d  Timer2 %d  Timer3 %d  label \"%s\"  "
-                 "client %g x %g  time %lld ms\n",
-                 what.c_str(), lastEvent_, events_, raw_ ? "raw" : "real", s.Sequence.c_str(),
-                 s.Entered.c_str(), static_cast<int>(s.PlayPos), s.LitPhase, s.FlashCount,
-                 s.FlashPanel, rig_.board.Timer1().interval(), rig_.board.Timer2().interval(),
-                 rig_.board.Timer3().interval(), rig_.board.label().caption().c_str(),
-                 rig_.board.ScaleWidth(), rig_.board.ScaleHeight(), rig_.clock.now());
+    std::fprintf(
+        stderr,
+        "storm: %s, after %s (event %lld, %s mouse)\n"
+        "  sequence %s  entered %s  playPosition %d  lit %d  flashCount %d  "
+        "flashingPanel %d\n  playbackTimer %d  flashTimer %d  restartTimer %d  label \"%s\"  "
+        "client %g x %g  time %lld ms\n",
+        what.c_str(), lastEvent_, events_, raw_ ? "raw" : "real", s.sequence.c_str(),
+        s.entered.c_str(), static_cast<int>(s.playPosition), static_cast<int>(s.lit), s.flashCount,
+        s.flashingPanel, rig_.board.playbackTimer().interval(), rig_.board.flashTimer().interval(),
+        rig_.board.restartTimer().interval(), rig_.board.label().text().c_str(),
+        rig_.board.clientWidth(), rig_.board.clientHeight(), rig_.clock.now());
     std::abort();
 }
 

@@ -61,7 +61,7 @@ std::vector<T> since(const std::vector<T>& log, long long time) {
 std::vector<int> litPanels(Rig& rig) {
     std::vector<int> lit;
     for (int i = 0; i < PanelCount; ++i) {
-        if (rig.board.panel(i).backColor() != normalOf(i)) lit.push_back(i);
+        if (rig.board.panel(i).colour() != normalOf(i)) lit.push_back(i);
     }
     return lit;
 }
@@ -69,21 +69,21 @@ std::vector<int> litPanels(Rig& rig) {
 TEST(StartUp, LeavesAOneElementGameArmed) {
     Rig rig;
     const GameState& s = rig.state();
-    ASSERT_EQ(s.Sequence.size(), 1u);
-    EXPECT_GE(s.Sequence[0], '0');
-    EXPECT_LE(s.Sequence[0], '3');
-    EXPECT_EQ(s.Entered, "");
-    EXPECT_EQ(s.PlayPos, 1);
-    EXPECT_EQ(s.LitPhase, 0);
-    EXPECT_EQ(s.FlashCount, 0);
-    EXPECT_EQ(rig.board.label().caption(), "Round: 1");
-    EXPECT_EQ(rig.board.Timer1().interval(), 500);
-    EXPECT_EQ(rig.board.Timer2().interval(), 0);
-    EXPECT_EQ(rig.board.Timer3().interval(), 0);
+    ASSERT_EQ(s.sequence.size(), 1u);
+    EXPECT_GE(s.sequence[0], '0');
+    EXPECT_LE(s.sequence[0], '3');
+    EXPECT_EQ(s.entered, "");
+    EXPECT_EQ(s.playPosition, 1);
+    EXPECT_EQ(s.lit, 0);
+    EXPECT_EQ(s.flashCount, 0);
+    EXPECT_EQ(rig.board.label().text(), "Round: 1");
+    EXPECT_EQ(rig.board.playbackTimer().interval(), 500);
+    EXPECT_EQ(rig.board.flashTimer().interval(), 0);
+    EXPECT_EQ(rig.board.restartTimer().interval(), 0);
     EXPECT_EQ(rig.runtime.currentDir, rig.runtime.programDir);
     for (int i = 0; i < PanelCount; ++i) {
-        EXPECT_EQ(s.PanelColours[i][0], normalOf(i));
-        EXPECT_EQ(s.PanelColours[i][1], litOf(i));
+        EXPECT_EQ(s.colours[i][0], normalOf(i));
+        EXPECT_EQ(s.colours[i][1], litOf(i));
     }
     EXPECT_TRUE(rig.speaker.cues.empty());
     // Laid out for the opening client area, label centred.
@@ -94,22 +94,22 @@ TEST(StartUp, LeavesAOneElementGameArmed) {
 TEST(StartUp, GoesOnWhenTheProgramFolderCannotBeEntered) {
     Rig rig(0, false);
     rig.runtime.allowDirectoryChange = false;
-    rig.game.Load();
+    rig.game.startUp();
     EXPECT_EQ(rig.runtime.currentDir, "/home/player");
-    EXPECT_EQ(rig.state().Sequence.size(), 1u);
-    EXPECT_EQ(rig.board.Timer1().interval(), 500);
+    EXPECT_EQ(rig.state().sequence.size(), 1u);
+    EXPECT_EQ(rig.board.playbackTimer().interval(), 500);
 }
 
 TEST(StartUp, TheDesignColourIsTheNormalColourInPlay) {
     Rig rig(0, false);
     constexpr Colour grey = 0x404040;
-    for (int i = 0; i < PanelCount; ++i) rig.board.panel(i).setBackColor(grey);
-    rig.game.Load();
-    const int d = digitAt(rig.state().Sequence, 1);
+    for (int i = 0; i < PanelCount; ++i) rig.board.panel(i).setColour(grey);
+    rig.game.startUp();
+    const int d = digitAt(rig.state().sequence, 1);
     rig.clock.advanceTo(500);
-    EXPECT_EQ(rig.board.panel(d).backColor(), litOf(d));
+    EXPECT_EQ(rig.board.panel(d).colour(), litOf(d));
     rig.clock.advanceTo(1000);
-    EXPECT_EQ(rig.board.panel(d).backColor(), grey);
+    EXPECT_EQ(rig.board.panel(d).colour(), grey);
 }
 
 TEST(StartUp, TheSameSecondGivesTheSameGame) {
@@ -120,13 +120,13 @@ TEST(StartUp, TheSameSecondGivesTheSameGame) {
             rig->repeatSequence();
         }
     }
-    EXPECT_EQ(a.state().Sequence, b.state().Sequence);
-    EXPECT_NE(a.state().Sequence, c.state().Sequence);
+    EXPECT_EQ(a.state().sequence, b.state().sequence);
+    EXPECT_NE(a.state().sequence, c.state().sequence);
 }
 
 TEST(Playback, FirstRoundToTheMillisecond) {
     Rig rig;
-    const std::string first = rig.state().Sequence;
+    const std::string first = rig.state().sequence;
     const int d = digitAt(first, 1);
 
     rig.clock.advanceTo(499);
@@ -138,17 +138,17 @@ TEST(Playback, FirstRoundToTheMillisecond) {
     EXPECT_EQ(litPanels(rig), std::vector<int>{d});
     rig.clock.advanceTo(1000);
     EXPECT_TRUE(litPanels(rig).empty());
-    EXPECT_EQ(rig.state().PlayPos, 2);
+    EXPECT_EQ(rig.state().playPosition, 2);
     rig.clock.advanceTo(1099);
-    EXPECT_EQ(rig.state().Sequence.size(), 1u);
+    EXPECT_EQ(rig.state().sequence.size(), 1u);
     rig.clock.advanceTo(1100);
     // Playback over: a hidden element is drawn and the player's turn begins.
     EXPECT_TRUE(rig.playersTurn());
-    ASSERT_EQ(rig.state().Sequence.size(), 2u);
-    EXPECT_EQ(rig.state().Sequence[0], first[0]);
-    EXPECT_EQ(rig.state().PlayPos, 1);
-    EXPECT_EQ(rig.state().LitPhase, 0);
-    EXPECT_EQ(rig.board.label().caption(), "Round: 1");
+    ASSERT_EQ(rig.state().sequence.size(), 2u);
+    EXPECT_EQ(rig.state().sequence[0], first[0]);
+    EXPECT_EQ(rig.state().playPosition, 1);
+    EXPECT_EQ(rig.state().lit, 0);
+    EXPECT_EQ(rig.board.label().text(), "Round: 1");
     EXPECT_EQ(rig.speaker.cues.size(), 1u);
 }
 
@@ -160,31 +160,31 @@ TEST(Playback, EveryRoundKeepsTheSameRhythmAndGrowsByOne) {
         rig.repeatSequence();
         // The last correct release arms the next playback; the label stays until it starts.
         const long long armed = rig.clock.now();
-        EXPECT_EQ(rig.board.Timer1().interval(), 500);
-        EXPECT_EQ(rig.board.label().caption(), "Round: " + std::to_string(round - 1));
-        const std::string sequence = rig.state().Sequence;
+        EXPECT_EQ(rig.board.playbackTimer().interval(), 500);
+        EXPECT_EQ(rig.board.label().text(), "Round: " + std::to_string(round - 1));
+        const std::string sequence = rig.state().sequence;
         ASSERT_EQ(sequence.size(), round);
 
         const Playback want = expectedPlayback(sequence, round, armed);
         rig.clock.advanceTo(want.end - 1);
         EXPECT_FALSE(rig.playersTurn());
-        EXPECT_EQ(rig.board.label().caption(), "Round: " + std::to_string(round));
+        EXPECT_EQ(rig.board.label().text(), "Round: " + std::to_string(round));
         rig.clock.advanceTo(want.end);
         EXPECT_TRUE(rig.playersTurn());
         EXPECT_EQ(since(rig.board.colourLog, armed + 1), want.colours) << "round " << round;
         const std::vector<Cue> heard(rig.speaker.cues.begin() + cuesBefore + round - 1,
                                      rig.speaker.cues.end());
         EXPECT_EQ(heard, want.cues) << "round " << round;
-        EXPECT_EQ(rig.state().Sequence.size(), round + 1);
-        EXPECT_EQ(rig.state().Sequence.substr(0, round), sequence);
+        EXPECT_EQ(rig.state().sequence.size(), round + 1);
+        EXPECT_EQ(rig.state().sequence.substr(0, round), sequence);
     }
 }
 
 TEST(Playback, EachTickShowsOnlyThePanelItLights) {
     Rig rig;
-    const int d = digitAt(rig.state().Sequence, 1);
+    const int d = digitAt(rig.state().sequence, 1);
     const int other = (d + 1) % PanelCount;
-    rig.board.panel(other).setBackColor(litOf(other));
+    rig.board.panel(other).setColour(litOf(other));
     rig.clock.advanceTo(500);
     EXPECT_EQ(litPanels(rig), std::vector<int>{d});
 }
@@ -198,45 +198,45 @@ TEST(Playback, LabelAndLayoutOnEveryTickButTheLast) {
     EXPECT_FLOAT_EQ(rig.board.panel(0).width(), 120);
     rig.clock.advanceTo(1000);
     EXPECT_EQ(rig.board.arrangeCount, before + 2);
-    rig.board.label().setCaption("untouched");
+    rig.board.label().setText("untouched");
     rig.clock.advanceTo(1100);
     EXPECT_EQ(rig.board.arrangeCount, before + 2);
-    EXPECT_EQ(rig.board.label().caption(), "untouched");
+    EXPECT_EQ(rig.board.label().text(), "untouched");
 }
 
 TEST(Playback, LabelIsCentredAgainWhenRoundsReachTwoDigits) {
     Rig rig(200);
     rig.runToPlayersTurn();
-    while (rig.state().Sequence.size() < 10) {
+    while (rig.state().sequence.size() < 10) {
         rig.repeatSequence();
         rig.runToPlayersTurn();
     }
-    EXPECT_EQ(rig.board.label().caption(), "Round: 9");
+    EXPECT_EQ(rig.board.label().text(), "Round: 9");
     const float nineLeft = rig.board.label().left();
     rig.repeatSequence();
     rig.clock.advance(500);
-    EXPECT_EQ(rig.board.label().caption(), "Round: 10");
+    EXPECT_EQ(rig.board.label().text(), "Round: 10");
     EXPECT_FLOAT_EQ(rig.board.label().left(), nineLeft - fake::FakeLabel::CharWidth / 2);
 }
 
 // A panel other than the one due at the player's next press.
 int wrongPanelFor(Rig& rig) {
-    const int due = digitAt(rig.state().Sequence, rig.state().Entered.size() + 1);
+    const int due = digitAt(rig.state().sequence, rig.state().entered.size() + 1);
     return (due + 2) % PanelCount;
 }
 
 TEST(Input, PressLightsAndSoundsReleaseDarkens) {
     Rig rig;
     rig.runToPlayersTurn();
-    const int d = digitAt(rig.state().Sequence, 1);
+    const int d = digitAt(rig.state().sequence, 1);
     const long long t = rig.clock.now();
-    rig.game.Shape1MouseDown(d, LeftButton);
+    rig.game.pressPanel(d, LeftButton);
     EXPECT_EQ(rig.speaker.cues.back(), (Cue{t, std::to_string(d) + ".wav"}));
     EXPECT_EQ(litPanels(rig), std::vector<int>{d});
-    EXPECT_EQ(rig.state().Entered, std::string(1, char('0' + d)));
-    rig.game.Shape1MouseUp(d, LeftButton);
+    EXPECT_EQ(rig.state().entered, std::string(1, char('0' + d)));
+    rig.game.releasePanel(d, LeftButton);
     EXPECT_TRUE(litPanels(rig).empty());
-    EXPECT_EQ(rig.board.Timer1().interval(), 500);
+    EXPECT_EQ(rig.board.playbackTimer().interval(), 500);
 }
 
 TEST(Input, OnlyTheLeftButtonCounts) {
@@ -245,10 +245,10 @@ TEST(Input, OnlyTheLeftButtonCounts) {
         rig.runToPlayersTurn();
         const auto cues = rig.speaker.cues.size();
         const auto changes = rig.board.colourLog.size();
-        rig.click(digitAt(rig.state().Sequence, 1), button);
+        rig.click(digitAt(rig.state().sequence, 1), button);
         EXPECT_EQ(rig.speaker.cues.size(), cues) << button;
         EXPECT_EQ(rig.board.colourLog.size(), changes) << button;
-        EXPECT_EQ(rig.state().Entered, "") << button;
+        EXPECT_EQ(rig.state().entered, "") << button;
         EXPECT_TRUE(rig.playersTurn()) << button;
     }
 }
@@ -259,19 +259,19 @@ TEST(Input, PressesBeforeThePlayersTurnAreIgnored) {
         Rig rig;
         rig.clock.advanceTo(at);
         const auto cues = rig.speaker.cues.size();
-        const int d = digitAt(rig.state().Sequence, 1);
-        rig.game.Shape1MouseDown(d, LeftButton);
+        const int d = digitAt(rig.state().sequence, 1);
+        rig.game.pressPanel(d, LeftButton);
         EXPECT_EQ(rig.speaker.cues.size(), cues) << at;
-        EXPECT_EQ(rig.state().Entered, "") << at;
+        EXPECT_EQ(rig.state().entered, "") << at;
         // The release after playback only darkens the panel.
         rig.runToPlayersTurn();
-        const std::string sequence = rig.state().Sequence;
-        rig.board.panel(d).setBackColor(litOf(d));
-        rig.game.Shape1MouseUp(d, LeftButton);
-        EXPECT_EQ(rig.board.panel(d).backColor(), normalOf(d)) << at;
+        const std::string sequence = rig.state().sequence;
+        rig.board.panel(d).setColour(litOf(d));
+        rig.game.releasePanel(d, LeftButton);
+        EXPECT_EQ(rig.board.panel(d).colour(), normalOf(d)) << at;
         EXPECT_TRUE(rig.playersTurn()) << at;
-        EXPECT_EQ(rig.state().Sequence, sequence) << at;
-        EXPECT_EQ(rig.board.label().caption(), "Round: 1") << at;
+        EXPECT_EQ(rig.state().sequence, sequence) << at;
+        EXPECT_EQ(rig.board.label().text(), "Round: 1") << at;
     }
 }
 
@@ -280,11 +280,11 @@ TEST(Input, ACorrectPressThatIsNotTheLastChangesNothingMore) {
     rig.runToPlayersTurn();
     rig.repeatSequence();
     rig.runToPlayersTurn();
-    ASSERT_EQ(rig.state().Sequence.size(), 3u);
-    rig.click(digitAt(rig.state().Sequence, 1));
+    ASSERT_EQ(rig.state().sequence.size(), 3u);
+    rig.click(digitAt(rig.state().sequence, 1));
     EXPECT_TRUE(rig.playersTurn());
-    EXPECT_EQ(rig.board.label().caption(), "Round: 2");
-    EXPECT_EQ(rig.state().Entered.size(), 1u);
+    EXPECT_EQ(rig.board.label().text(), "Round: 2");
+    EXPECT_EQ(rig.state().entered.size(), 1u);
 }
 
 TEST(WrongPress, FlashesTheExpectedPanelThenStartsANewGame) {
@@ -292,19 +292,19 @@ TEST(WrongPress, FlashesTheExpectedPanelThenStartsANewGame) {
     rig.runToPlayersTurn();
     rig.repeatSequence();
     rig.runToPlayersTurn();
-    const std::string sequence = rig.state().Sequence;
+    const std::string sequence = rig.state().sequence;
     const int expected = digitAt(sequence, 1);
     const int pressed = wrongPanelFor(rig);
 
     const long long t = rig.clock.now();
-    rig.game.Shape1MouseDown(pressed, LeftButton);
+    rig.game.pressPanel(pressed, LeftButton);
     rig.clock.advance(30);
-    rig.game.Shape1MouseUp(pressed, LeftButton);
+    rig.game.releasePanel(pressed, LeftButton);
     const long long r = rig.clock.now();
-    EXPECT_EQ(rig.board.label().caption(), "WRONG");
+    EXPECT_EQ(rig.board.label().text(), "WRONG");
     EXPECT_FLOAT_EQ(rig.board.label().left(), (225 - 5 * fake::FakeLabel::CharWidth) / 2);
-    EXPECT_EQ(rig.state().FlashPanel, expected);
-    EXPECT_EQ(rig.board.Timer2().interval(), 10);
+    EXPECT_EQ(rig.state().flashingPanel, expected);
+    EXPECT_EQ(rig.board.flashTimer().interval(), 10);
     EXPECT_EQ(std::vector<Cue>(rig.speaker.cues.end() - 2, rig.speaker.cues.end()),
               (std::vector<Cue>{{t, std::to_string(pressed) + ".wav"}, {r, "wrong.wav"}}));
 
@@ -318,24 +318,24 @@ TEST(WrongPress, FlashesTheExpectedPanelThenStartsANewGame) {
     flash.push_back({r + 150, expected, normalOf(expected)});
     rig.clock.advanceTo(r + 150);
     EXPECT_EQ(since(rig.board.colourLog, r + 1), flash);
-    EXPECT_EQ(rig.board.Timer2().interval(), 0);
-    EXPECT_EQ(rig.state().FlashCount, 0);
-    EXPECT_EQ(rig.board.Timer3().interval(), 500);
-    EXPECT_EQ(rig.board.label().caption(), "WRONG");
+    EXPECT_EQ(rig.board.flashTimer().interval(), 0);
+    EXPECT_EQ(rig.state().flashCount, 0);
+    EXPECT_EQ(rig.board.restartTimer().interval(), 500);
+    EXPECT_EQ(rig.board.label().text(), "WRONG");
 
     // Presses stay refused through the flash and the wait.
     for (long long at : {r + 5, r + 149, r + 151, r + 649}) {
         if (at > rig.clock.now()) rig.clock.advanceTo(at);
         rig.click(expected);
-        EXPECT_EQ(rig.state().Entered, std::string(1, char('0' + pressed)));
+        EXPECT_EQ(rig.state().entered, std::string(1, char('0' + pressed)));
     }
     rig.clock.advanceTo(r + 650);
-    EXPECT_EQ(rig.board.label().caption(), "Round: 1");
-    EXPECT_EQ(rig.state().Sequence.size(), 1u);
-    EXPECT_EQ(rig.state().Entered, "");
-    EXPECT_EQ(rig.board.Timer3().interval(), 0);
-    EXPECT_EQ(rig.board.Timer1().interval(), 500);
-    const int next = digitAt(rig.state().Sequence, 1);
+    EXPECT_EQ(rig.board.label().text(), "Round: 1");
+    EXPECT_EQ(rig.state().sequence.size(), 1u);
+    EXPECT_EQ(rig.state().entered, "");
+    EXPECT_EQ(rig.board.restartTimer().interval(), 0);
+    EXPECT_EQ(rig.board.playbackTimer().interval(), 500);
+    const int next = digitAt(rig.state().sequence, 1);
     rig.clock.advanceTo(r + 1149);
     EXPECT_TRUE(litPanels(rig).empty());
     rig.clock.advanceTo(r + 1150);
@@ -344,16 +344,16 @@ TEST(WrongPress, FlashesTheExpectedPanelThenStartsANewGame) {
 
 TEST(WrongPress, OnlyTheLastDigitIsChecked) {
     Rig rig(777);
-    while (rig.state().Sequence.size() < 4) {
+    while (rig.state().sequence.size() < 4) {
         rig.runToPlayersTurn();
         rig.repeatSequence();
     }
     rig.runToPlayersTurn();
-    rig.click(digitAt(rig.state().Sequence, 1));
+    rig.click(digitAt(rig.state().sequence, 1));
     const int wrong = wrongPanelFor(rig);
     rig.click(wrong);
-    EXPECT_EQ(rig.board.label().caption(), "WRONG");
-    EXPECT_EQ(rig.state().FlashPanel, digitAt(rig.state().Sequence, 2));
+    EXPECT_EQ(rig.board.label().text(), "WRONG");
+    EXPECT_EQ(rig.state().flashingPanel, digitAt(rig.state().sequence, 2));
 }
 
 TEST(WrongPress, AResizeDuringTheFlashMovesOnlyThePanels) {
@@ -366,12 +366,12 @@ TEST(WrongPress, AResizeDuringTheFlashMovesOnlyThePanels) {
     still.click(wrongPanelFor(still));
     for (int step = 1; step <= 150; ++step) {
         rig.board.resize(static_cast<float>(100 + 7 * step), static_cast<float>(900 - 5 * step));
-        rig.game.Resize();
+        rig.game.onResize();
         rig.clock.advanceTo(r + step);
         still.clock.advanceTo(r + step);
         EXPECT_EQ(rig.board.colourLog, still.board.colourLog);
     }
-    EXPECT_EQ(rig.board.Timer3().interval(), 500);
+    EXPECT_EQ(rig.board.restartTimer().interval(), 500);
     EXPECT_FLOAT_EQ(rig.board.panel(1).left(), rig.board.panel(0).width() + 40);
 }
 
@@ -387,32 +387,32 @@ class NewGameInPhase : public testing::TestWithParam<Phase> {};
 TEST_P(NewGameInPhase, StartsOneCleanGame) {
     Rig rig(31337);
     GetParam().reach(rig);
-    rig.game.NewGame();
+    rig.game.newGame();
     const long long t = rig.clock.now();
     const GameState& s = rig.state();
-    ASSERT_EQ(s.Sequence.size(), 1u);
-    const int d = digitAt(s.Sequence, 1);
-    EXPECT_EQ(s.Entered, "");
-    EXPECT_EQ(s.LitPhase, 0);
-    EXPECT_EQ(s.FlashCount, 0);
+    ASSERT_EQ(s.sequence.size(), 1u);
+    const int d = digitAt(s.sequence, 1);
+    EXPECT_EQ(s.entered, "");
+    EXPECT_EQ(s.lit, 0);
+    EXPECT_EQ(s.flashCount, 0);
     EXPECT_TRUE(litPanels(rig).empty());
-    EXPECT_EQ(rig.board.label().caption(), "Round: 1");
-    EXPECT_EQ(rig.board.Timer1().interval(), 500);
-    EXPECT_EQ(rig.board.Timer2().interval(), 0);
-    EXPECT_EQ(rig.board.Timer3().interval(), 0);
+    EXPECT_EQ(rig.board.label().text(), "Round: 1");
+    EXPECT_EQ(rig.board.playbackTimer().interval(), 500);
+    EXPECT_EQ(rig.board.flashTimer().interval(), 0);
+    EXPECT_EQ(rig.board.restartTimer().interval(), 0);
 
     const auto cues = rig.speaker.cues.size();
-    const Playback want = expectedPlayback(s.Sequence, 1, t);
+    const Playback want = expectedPlayback(s.sequence, 1, t);
     rig.clock.advanceTo(want.end);
     EXPECT_EQ(since(rig.board.colourLog, t + 1), want.colours);
     EXPECT_EQ(std::vector<Cue>(rig.speaker.cues.begin() + cues, rig.speaker.cues.end()), want.cues);
     EXPECT_TRUE(rig.playersTurn());
     // Nothing of the old game comes back later.
     rig.clock.advance(5000);
-    EXPECT_EQ(rig.state().Sequence.size(), 2u);
-    EXPECT_EQ(rig.state().Sequence[0], char('0' + d));
+    EXPECT_EQ(rig.state().sequence.size(), 2u);
+    EXPECT_EQ(rig.state().sequence[0], char('0' + d));
     EXPECT_TRUE(litPanels(rig).empty());
-    EXPECT_EQ(rig.board.label().caption(), "Round: 1");
+    EXPECT_EQ(rig.board.label().text(), "Round: 1");
 }
 
 void toWrongPress(Rig& rig) {
@@ -430,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(
                               r.runToPlayersTurn();
                               r.repeatSequence();
                               r.runToPlayersTurn();
-                              r.click(digitAt(r.state().Sequence, 1));
+                              r.click(digitAt(r.state().sequence, 1));
                           }},
                     Phase{"DuringTheFlash",
                           [](Rig& r) {
@@ -447,9 +447,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Release, WithNoPressInThisTurnOnlyDarkensThePanel) {
     Rig rig;
     rig.runToPlayersTurn();
-    rig.game.Shape1MouseUp(2, LeftButton);
+    rig.game.releasePanel(2, LeftButton);
     EXPECT_TRUE(rig.playersTurn());
-    EXPECT_EQ(rig.board.label().caption(), "Round: 1");
+    EXPECT_EQ(rig.board.label().text(), "Round: 1");
     EXPECT_TRUE(rig.speaker.cues.size() == 1u);
 }
 
@@ -465,7 +465,7 @@ TEST_P(ArrangeBoardAt, FillsTheClientAreaWithEqualMargins) {
     const Size& want = GetParam();
     Rig rig;
     rig.board.resize(want.width, want.height);
-    rig.game.Resize();
+    rig.game.onResize();
     for (int i = 0; i < PanelCount; ++i) {
         const auto& p = rig.board.panel(i);
         EXPECT_FLOAT_EQ(p.width(), want.panel) << i;

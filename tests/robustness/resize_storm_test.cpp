@@ -19,7 +19,7 @@ namespace {
 
 class RecordingSpeaker final : public Speaker {
 public:
-    void PlayWave(const std::string& name) override { names.push_back(name); }
+    void playCue(const std::string& name) override { names.push_back(name); }
     std::vector<std::string> names;
 };
 
@@ -33,9 +33,9 @@ struct Change {
 // Everything of the game but where things are.
 struct Snapshot {
     std::string sequence, entered;
-    std::int32_t playPos;
-    double flashPanel;
-    std::int16_t flashCount, litPhase;
+    std::int32_t playPosition;
+    int flashingPanel, flashCount;
+    bool lit;
     std::array<int, 3> intervals;
     std::array<Colour, PanelCount> colours;
     std::array<QColor, PanelCount> painted;
@@ -50,13 +50,13 @@ struct Snapshot {
                 QStringLiteral(" %1/%2").arg(colours[i], 6, 16, QChar('0')).arg(painted[i].name());
         }
         return QStringLiteral(
-                   "Sequence %1 Entered %2 PlayPos %3 LitPhase %4 FlashCount %5 "
-                   "FlashPanel %6 timers %7 %8 %9 label \"%10\" cues %11 colours%12")
+                   "sequence %1 entered %2 playPosition %3 lit %4 flashCount %5 "
+                   "flashingPanel %6 timers %7 %8 %9 label \"%10\" cues %11 colours%12")
             .arg(QString::fromStdString(sequence), QString::fromStdString(entered))
-            .arg(playPos)
-            .arg(litPhase)
+            .arg(playPosition)
+            .arg(lit)
             .arg(flashCount)
-            .arg(flashPanel)
+            .arg(flashingPanel)
             .arg(intervals[0])
             .arg(intervals[1])
             .arg(intervals[2])
@@ -84,31 +84,31 @@ public:
     }
 
     bool playersTurn() {
-        return window.Timer1().interval() == 0 && window.Timer2().interval() == 0 &&
-               window.Timer3().interval() == 0;
+        return window.playbackTimer().interval() == 0 && window.flashTimer().interval() == 0 &&
+               window.restartTimer().interval() == 0;
     }
     const GameState& state() const { return window.game().state(); }
 
     std::array<Colour, PanelCount> colours() {
         std::array<Colour, PanelCount> c{};
-        for (int i = 0; i < PanelCount; ++i) c[i] = window.Shape1(i).backColor();
+        for (int i = 0; i < PanelCount; ++i) c[i] = window.panel(i).colour();
         return c;
     }
 
     Snapshot snapshot() {
         const GameState& s = state();
-        Snapshot snap{
-            s.Sequence,
-            s.Entered,
-            s.PlayPos,
-            s.FlashPanel,
-            s.FlashCount,
-            s.LitPhase,
-            {window.Timer1().interval(), window.Timer2().interval(), window.Timer3().interval()},
-            colours(),
-            {},
-            window.findChild<QLabel*>("Label1")->text(),
-            speaker.names.size()};
+        Snapshot snap{s.sequence,
+                      s.entered,
+                      s.playPosition,
+                      s.flashingPanel,
+                      s.flashCount,
+                      s.lit,
+                      {window.playbackTimer().interval(), window.flashTimer().interval(),
+                       window.restartTimer().interval()},
+                      colours(),
+                      {},
+                      window.findChild<QLabel*>("statusLine")->text(),
+                      speaker.names.size()};
         for (int i = 0; i < PanelCount; ++i) snap.painted[i] = window.panelWidget(i)->colour();
         return snap;
     }
@@ -161,8 +161,8 @@ public:
     // The panels on the grid for the client area as it is, each whole-pixel
     // widget within half a pixel of its place.
     void checkLayout() {
-        const double w = window.ScaleWidth();
-        const double h = window.ScaleHeight();
+        const double w = window.clientWidth();
+        const double h = window.clientHeight();
         QCOMPARE(w, double(window.clientArea()->width()));
         const double m = design::Panels[0].left;
         const double side = std::max(w / 2 - 1.5 * m, 3.0);
@@ -170,7 +170,7 @@ public:
         for (int i = 0; i < PanelCount; ++i) {
             const double left = m + (i % 2) * (side + m);
             const double top = m + (i / 2) * (high + m);
-            Panel& p = window.Shape1(i);
+            Panel& p = window.panel(i);
             QCOMPARE(p.width(), float(side));
             QCOMPARE(p.height(), float(high));
             QCOMPARE(p.left(), float(left));
@@ -180,7 +180,7 @@ public:
             QVERIFY(std::abs(r.left() + r.width() - (left + side)) <= 0.5);
             QVERIFY(std::abs(r.top() + r.height() - (top + high)) <= 0.5);
         }
-        const QLabel* label = window.findChild<QLabel*>("Label1");
+        const QLabel* label = window.findChild<QLabel*>("statusLine");
         QVERIFY(std::abs(label->x() - (w - label->width()) / 2) <= 0.5);
         QVERIFY(std::abs(label->y() - (h - label->height()) / 2) <= 0.5);
     }
@@ -190,11 +190,11 @@ public:
     void checkPixels() {
         const QImage image = window.clientArea()->grab().toImage();
         if (image.isNull()) return;
-        const QRect label = window.findChild<QLabel*>("Label1")->geometry();
+        const QRect label = window.findChild<QLabel*>("statusLine")->geometry();
         for (int i = 0; i < PanelCount; ++i) {
             const QPoint centre = window.panelWidget(i)->geometry().center();
             if (!image.rect().contains(centre) || label.contains(centre)) continue;
-            QCOMPARE(image.pixelColor(centre), toQColor(window.Shape1(i).backColor()));
+            QCOMPARE(image.pixelColor(centre), toQColor(window.panel(i).colour()));
         }
         if (!label.contains(0, 0)) QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black));
     }
@@ -214,7 +214,7 @@ public:
             if (QTest::currentTestFailed()) break;
             turn();
             for (int i = 0; i < PanelCount; ++i) {
-                const Colour c = window.Shape1(i).backColor();
+                const Colour c = window.panel(i).colour();
                 QVERIFY(c == design::PanelColours[i] || c == LitColours[i]);
             }
         }
@@ -254,12 +254,12 @@ private slots:
         StormedWindow b;
         b.waitForTurn();
         for (int round = 1; round < 3; ++round) {
-            const std::string shown = b.state().Sequence;
+            const std::string shown = b.state().sequence;
             for (std::size_t j = 0; j + 1 < shown.size(); ++j) b.click(shown[j] - '0');
             b.waitForTurn();
         }
         // The fourth playback: four elements, 2.9 seconds of it, resized throughout.
-        const std::string sequence = b.state().Sequence;
+        const std::string sequence = b.state().sequence;
         QCOMPARE(sequence.size(), 4u);
         for (std::size_t j = 0; j < 3; ++j) b.click(sequence[j] - '0');
         QVERIFY(!b.playersTurn());
@@ -269,23 +269,23 @@ private slots:
         const int resizes = b.stormed;
         QVERIFY2(resizes >= 300, qPrintable(QString::number(resizes)));
         QCOMPARE(describe(b.seen), describe(playback(sequence, 4)));
-        QCOMPARE(b.state().Sequence.substr(0, 4), sequence);
-        QCOMPARE(b.state().Sequence.size(), 5u);
-        QCOMPARE(b.window.findChild<QLabel*>("Label1")->text(), QString("Round: 4"));
+        QCOMPARE(b.state().sequence.substr(0, 4), sequence);
+        QCOMPARE(b.state().sequence.size(), 5u);
+        QCOMPARE(b.window.findChild<QLabel*>("statusLine")->text(), QString("Round: 4"));
         qInfo("%d resizes during a playback of four", resizes);
     }
 
     void duringTheFlashAndTheWait() {
         StormedWindow b;
         b.waitForTurn();
-        const std::string shown = b.state().Sequence;
+        const std::string shown = b.state().sequence;
         const int expected = shown[0] - '0';
         const int wrong = (expected + 1) % PanelCount;
         b.click(wrong);
-        QCOMPARE(b.window.Timer2().interval(), FlashTick);
+        QCOMPARE(b.window.flashTimer().interval(), FlashTick);
         b.seen.clear();
 
-        b.stormWhile([&] { return b.window.Timer2().interval() != 0; });
+        b.stormWhile([&] { return b.window.flashTimer().interval() != 0; });
         if (QTest::currentTestFailed()) return;
         const int flashResizes = b.stormed;
         // Lit after every odd tick, normal after every even one; the last lights
@@ -296,16 +296,16 @@ private slots:
             flash.push_back({expected, design::PanelColours[expected]});
         }
         QCOMPARE(describe(b.seen), describe(flash));
-        QCOMPARE(b.window.Timer3().interval(), RestartDelay);
+        QCOMPARE(b.window.restartTimer().interval(), RestartDelay);
         QVERIFY2(flashResizes >= 200, qPrintable(QString::number(flashResizes)));
 
         b.seen.clear();
-        b.stormWhile([&] { return b.window.Timer3().interval() != 0; });
+        b.stormWhile([&] { return b.window.restartTimer().interval() != 0; });
         if (QTest::currentTestFailed()) return;
         const int waitResizes = b.stormed;
         QCOMPARE(describe(b.seen), QString());
-        QCOMPARE(b.window.findChild<QLabel*>("Label1")->text(), QString("Round: 1"));
-        const std::string fresh = b.state().Sequence;
+        QCOMPARE(b.window.findChild<QLabel*>("statusLine")->text(), QString("Round: 1"));
+        const std::string fresh = b.state().sequence;
         QCOMPARE(fresh.size(), 1u);
 
         b.stormWhile([&] { return !b.playersTurn(); });

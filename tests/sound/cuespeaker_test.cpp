@@ -279,7 +279,7 @@ class PlaysEachCue : public CueSpeakerTest, public ::testing::WithParamInterface
 
 TEST_P(PlaysEachCue, WholeAndNoOther) {
     const std::string cue = GetParam();
-    const Recording recording = Record([&] { speaker_.PlayWave(cue); }, milliseconds(900));
+    const Recording recording = Record([&] { speaker_.playCue(cue); }, milliseconds(900));
     const auto first = FirstLoud(recording.samples, Audible);
     ASSERT_TRUE(first) << "nothing was heard";
     EXPECT_TRUE(HoldsWhole(recording.samples, cue)) << "the cue is heard whole, nothing cut";
@@ -318,10 +318,10 @@ TEST_P(CutsOff, TheCueThatSounds) {
     Clock::time_point switched;
     const Recording recording = Record(
         [&] {
-            speaker_.PlayWave(s.first);
+            speaker_.playCue(s.first);
             std::this_thread::sleep_for(s.gap);
             switched = Clock::now();
-            speaker_.PlayWave(s.second);
+            speaker_.playCue(s.second);
         },
         milliseconds(1000));
     const auto first = FirstLoud(recording.samples, Audible);
@@ -369,12 +369,12 @@ TEST_F(CueSpeakerTest, StartsAheadOfWhatIsQueued) {
     std::vector<Clock::time_point> switches;
     const Recording recording = Record(
         [&] {
-            speaker_.PlayWave("0.wav");
+            speaker_.playCue("0.wav");
             for (int i = 0; i < 6; ++i) {
                 // Off the beat of the server's refills.
                 std::this_thread::sleep_for(milliseconds(150 + 7 * i));
                 switches.push_back(Clock::now());
-                speaker_.PlayWave(i % 2 == 0 ? "3.wav" : "0.wav");
+                speaker_.playCue(i % 2 == 0 ? "3.wav" : "0.wav");
             }
         },
         milliseconds(600));
@@ -432,7 +432,7 @@ TEST_F(CueSpeakerTest, CutsOffWithoutAClick) {
             [&] {
                 for (const auto& [cue, wait] : cues) {
                     asked.push_back(Clock::now());
-                    speaker_.PlayWave(cue);
+                    speaker_.playCue(cue);
                     std::this_thread::sleep_for(wait);
                 }
             },
@@ -540,7 +540,7 @@ TEST_P(PassesOver, AFileThatCannotBePlayed) {
     milliseconds slowest(0);
     const auto play = [&](const std::string& name) {
         const auto start = Clock::now();
-        speaker.PlayWave(name);
+        speaker.playCue(name);
         slowest = std::max(slowest, std::chrono::duration_cast<milliseconds>(Clock::now() - start));
     };
     Clock::time_point cueAsked;
@@ -597,7 +597,7 @@ TEST_F(CueSpeakerTest, PlaysAsMuchOfAFileAsItHolds) {
     const Recording recording = Record(
         [&] {
             before = MemoryNow();
-            speaker_.PlayWave("overlong.wav");
+            speaker_.playCue("overlong.wav");
             after = MemoryNow();
         },
         milliseconds(700));
@@ -624,13 +624,13 @@ TEST(CueSpeakerStartingAtBegin, WaitsForBeginOrTheFirstCue) {
         EXPECT_TRUE(WaitForDevice(speaker));
     }
     CueSpeaker speaker({}, {}, CueSpeaker::Start::AtBegin);
-    const Recording recording = Record([&] { speaker.PlayWave("1.wav"); }, milliseconds(900));
+    const Recording recording = Record([&] { speaker.playCue("1.wav"); }, milliseconds(900));
     EXPECT_TRUE(HoldsWhole(recording.samples, "1.wav"));
 }
 
 // The cues given to read ahead are read as soon as the device is open, from
 // the folder given, whatever the current directory is then; their first
-// PlayWave plays what was read, even when the file has changed since.
+// playCue plays what was read, even when the file has changed since.
 TEST(CueSpeakerReadingAhead, PlaysWhatWasReadWhenTheDeviceOpened) {
     const fs::path folder = fs::current_path();
     CopyFile("2.wav", "ahead.wav");
@@ -646,7 +646,7 @@ TEST(CueSpeakerReadingAhead, PlaysWhatWasReadWhenTheDeviceOpened) {
     const Recording recording = Record(
         [&] {
             asked = Clock::now();
-            speaker->PlayWave("ahead.wav");
+            speaker->playCue("ahead.wav");
         },
         milliseconds(600));
     speaker.reset();
@@ -679,10 +679,10 @@ TEST(CueSpeakerReadingAhead, PassesOverFilesThatCannotBePlayed) {
     Clock::time_point cueAsked;
     const Recording recording = Record(
         [&] {
-            for (const std::string& name : Unplayable) speaker->PlayWave(name);
+            for (const std::string& name : Unplayable) speaker->playCue(name);
             std::this_thread::sleep_for(milliseconds(200));
             cueAsked = Clock::now();
-            speaker->PlayWave("2.wav");
+            speaker->playCue("2.wav");
         },
         milliseconds(700));
     speaker.reset();
@@ -704,18 +704,18 @@ TEST_F(CueSpeakerTest, ReadsEachFileOnce) {
     Clock::time_point keptAsked;
     const Recording recording = Record(
         [&] {
-            speaker_.PlayWave("kept.wav");
-            speaker_.PlayWave("late.wav");
+            speaker_.playCue("kept.wav");
+            speaker_.playCue("late.wav");
             // The device thread reads them as it takes them in hand.
             std::this_thread::sleep_for(milliseconds(100));
             CopyFile("0.wav", "kept.wav");
             CopyFile("3.wav", "late.wav");
             std::this_thread::sleep_for(milliseconds(600));
             lateAsked = Clock::now();
-            speaker_.PlayWave("late.wav");
+            speaker_.playCue("late.wav");
             std::this_thread::sleep_for(milliseconds(600));
             keptAsked = Clock::now();
-            speaker_.PlayWave("kept.wav");
+            speaker_.playCue("kept.wav");
         },
         milliseconds(700));
     fs::remove("kept.wav");
@@ -769,7 +769,7 @@ TEST_F(CueSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
                 // Well into the quiet second that follows the opening: the
                 // spell runs from the cue.
                 std::this_thread::sleep_for(milliseconds(700));
-                speaker_.PlayWave("0.wav");
+                speaker_.playCue("0.wav");
                 const auto deadline = Clock::now() + std::chrono::seconds(10);
                 std::this_thread::sleep_for(milliseconds(500));
                 while (speaker_.HasDevice() && Clock::now() < deadline) {
@@ -797,7 +797,7 @@ TEST_F(CueSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
         if (problem.empty()) break;
         // Opened again in silence, as the fixture opened it, so that the
         // next take hears only its own cue.
-        speaker_.PlayWave("empty.wav");
+        speaker_.playCue("empty.wav");
         ASSERT_TRUE(WaitForDevice(speaker_));
     }
     EXPECT_EQ(problem, "");
@@ -806,7 +806,7 @@ TEST_F(CueSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
     const Recording recording = Record(
         [&] {
             asked = Clock::now();
-            speaker_.PlayWave("2.wav");
+            speaker_.playCue("2.wav");
         },
         milliseconds(700));
     EXPECT_TRUE(speaker_.HasDevice());

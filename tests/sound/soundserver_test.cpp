@@ -64,7 +64,7 @@ protected:
         const auto end = Clock::now() + length;
         for (int i = 0; Clock::now() < end; ++i) {
             const auto start = Clock::now();
-            speaker.PlayWave(std::to_string(i % 4) + ".wav");
+            speaker.playCue(std::to_string(i % 4) + ".wav");
             slowest = std::max(slowest, Since(start));
             std::this_thread::sleep_for(tick);
         }
@@ -76,7 +76,7 @@ protected:
     static bool PlayUntil(CueSpeaker& speaker, bool hasDevice, milliseconds limit) {
         const auto deadline = Clock::now() + limit;
         while (speaker.HasDevice() != hasDevice && Clock::now() < deadline) {
-            speaker.PlayWave("0.wav");
+            speaker.playCue("0.wav");
             std::this_thread::sleep_for(milliseconds(50));
         }
         return speaker.HasDevice() == hasDevice;
@@ -91,7 +91,7 @@ protected:
                                             Recording::Rate, 60.0, 2000.0);
         MonitorRecorder recorder;
         if (!recorder.WaitUntilRunning()) return ::testing::AssertionFailure() << "no recording";
-        speaker.PlayWave(cue);
+        speaker.playCue(cue);
         std::this_thread::sleep_for(milliseconds(600));
         const Recording recording = recorder.Stop();
         const auto first = FirstLoud(recording.samples, 0.005);
@@ -208,7 +208,7 @@ TEST_P(ServerLife, GoingAwayAndComingBack) {
     ASSERT_TRUE(PlayUntil(speaker, true, milliseconds(10000)));
     EXPECT_TRUE(Sounds(speaker, "0.wav"));
 
-    speaker.PlayWave("1.wav");
+    speaker.playCue("1.wav");
     std::this_thread::sleep_for(milliseconds(100));
     ASSERT_EQ(kill(server->serverPid(), SIGKILL), 0);
     server->Stop();
@@ -260,7 +260,7 @@ TEST_P(HungServer, DoesNotHoldUpTheGame) {
     EXPECT_LT(Since(start), CallLimit);
     if (GetParam() == Hang::WhilePlaying) {
         ASSERT_TRUE(PlayUntil(*speaker, true, milliseconds(10000)));
-        speaker->PlayWave("1.wav");
+        speaker->playCue("1.wav");
         ASSERT_EQ(kill(pid, SIGSTOP), 0);
     }
     EXPECT_LT(PlayRound(*speaker, milliseconds(1000), milliseconds(100)), CallLimit);
@@ -287,7 +287,7 @@ TEST_F(SoundServerTest, LeavesOutCuesThatWaitedForAHungServer) {
     ASSERT_EQ(kill(pid, SIGSTOP), 0);
     CueSpeaker speaker(GameCues());
     for (int i = 0; i < 8; ++i) {
-        speaker.PlayWave(std::to_string(i % 4) + ".wav");
+        speaker.playCue(std::to_string(i % 4) + ".wav");
         std::this_thread::sleep_for(milliseconds(100));
     }
     EXPECT_FALSE(speaker.HasDevice());
