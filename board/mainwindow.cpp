@@ -7,8 +7,6 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QTimer>
-#include <QWindow>
 
 #include "board/arrangeboard.h"
 #include "board/design.h"
@@ -17,9 +15,6 @@
 namespace quadrelle {
 
 namespace {
-
-// How long after the first frame the window's icon comes.
-constexpr int IconDelayMs = 100;
 
 QWidget* makeClientArea() {
     auto* client = new QWidget;
@@ -48,16 +43,12 @@ std::array<QtPanel, PanelCount> makePanels(QWidget* client) {
     return {make(0), make(1), make(2), make(3)};
 }
 
-QLabel* makeLabel(QWidget* client, const QString& family) {
+QLabel* makeLabel(QWidget* client) {
     auto* label = new QLabel(design::LabelText, client);
     label->setObjectName("statusLine");
-    // The installed family, when known, spares Qt its own search for it.
-    QFont font(family.isEmpty() ? QString(design::LabelFont) : family);
+    QFont font(design::LabelFont);
     font.setPointSizeF(design::LabelPointSize);
     font.setBold(true);
-    // Its letters and digits look the same without shaping, and the font is
-    // ready sooner without it.
-    font.setStyleStrategy(QFont::PreferNoShaping);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -75,16 +66,17 @@ QLabel* makeLabel(QWidget* client, const QString& family) {
 
 }  // namespace
 
-MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit, const QString& labelFamily)
+MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
     : client_(makeClientArea()),
       panels_(makePanels(client_)),
-      label_(makeLabel(client_, labelFamily)),
+      label_(makeLabel(client_)),
       playbackTimer_([this] { game_.onPlaybackTick(); }, this),
       flashTimer_([this] { game_.onFlashTick(); }, this),
       restartTimer_([this] { game_.onRestartTick(); }, this),
       game_(*this, runtime_, speaker) {
-    setObjectName("main");
+    setObjectName("mainWindow");
     setWindowTitle(design::Title);
+    setWindowIcon(boardIcon());
     label_.setLeft(design::Label.left);
     label_.setTop(design::Label.top);
 
@@ -117,7 +109,6 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (loaded_) return;
     loaded_ = true;
-    windowHandle()->installEventFilter(this);
     game_.startUp();
 }
 
@@ -136,23 +127,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize && loaded_) game_.onResize();
-    // Watched until the first exposure, once.
-    if (watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        // Queued behind the paint that the exposure brings.
-        QTimer::singleShot(0, this, &MainWindow::afterFirstFrame);
-    }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::afterFirstFrame() {
-    emit firstFrameShown();
-    // The icon, in all its sizes, is some 350 kB for the display server to
-    // take in: handed over with the first frame, it held up that frame's
-    // way to the screen by a millisecond. A window manager shows it as soon
-    // as it comes, long before the first light.
-    QTimer::singleShot(IconDelayMs, this, [this] { setWindowIcon(boardIcon()); });
 }
 
 void MainWindow::buildMenu(std::function<void()> quit) {

@@ -22,10 +22,7 @@ class MainWindow final : public QMainWindow, public Board {
 
 public:
     // quit ends the program; it is replaceable so that tests can see Exit.
-    // labelFamily, when known, is the installed family that stands for the
-    // label's design font (see StartupWarmup): the same font, found sooner.
-    explicit MainWindow(Speaker& speaker, std::function<void()> quit = {},
-                        const QString& labelFamily = {});
+    explicit MainWindow(Speaker& speaker, std::function<void()> quit = {});
 
     Panel& panel(int index) override { return panels_.at(index); }
     Label& statusLine() override { return label_; }
@@ -42,10 +39,6 @@ public:
     QAction* newGameAction() const { return newGame_; }
     QAction* exitAction() const { return exit_; }
 
-signals:
-    // Once, when the window's first frame has been drawn.
-    void firstFrameShown();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -54,7 +47,6 @@ protected:
 private:
     void buildMenu(std::function<void()> quit);
     void placeOnScreen();
-    void afterFirstFrame();
 
     QtRuntime runtime_;
     QWidget* client_;

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,7 +14,6 @@
 #include "board/controls.h"
 #include "board/design.h"
 #include "board/mainwindow.h"
-#include "board/startupwarmup.h"
 
 using namespace quadrelle;
 
@@ -75,7 +73,7 @@ class WindowTest : public QObject {
 private slots:
     void opensAsDesigned() {
         Window w;
-        QCOMPARE(w.window.objectName(), QString("main"));
+        QCOMPARE(w.window.objectName(), QString("mainWindow"));
         QCOMPARE(w.window.windowTitle(), QString("Quadrelle"));
         QCOMPARE(w.window.clientArea()->size(), QSize(225, 226));
         for (int i = 0; i < PanelCount; ++i) {
@@ -94,60 +92,12 @@ private slots:
         QCOMPARE(image.pixelColor(5, 5), QColor(Qt::black));
     }
 
-    // The window tells once that it is on the screen, which is when the game
-    // starts its sound; the icon comes after that.
-    void firstFrameIsToldOnceAndTheIconComesAfter() {
-        RecordingSpeaker speaker;
-        MainWindow window(speaker);
-        QSignalSpy firstFrame(&window, &MainWindow::firstFrameShown);
-        bool iconWithFirstFrame = true;
-        connect(&window, &MainWindow::firstFrameShown, &window,
-                [&] { iconWithFirstFrame = !window.windowIcon().isNull(); });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(firstFrame.count(), 1);
-        QVERIFY(!iconWithFirstFrame);
-        QTRY_VERIFY(!window.windowIcon().isNull());
-        const QList<QSize> sizes = window.windowIcon().availableSizes();
+    // The board in small, in the sizes a title bar, a task bar and a dock show.
+    void hasTheBoardsIcon() {
+        Window w;
+        const QList<QSize> sizes = w.window.windowIcon().availableSizes();
         QVERIFY(sizes.contains(QSize(16, 16)));
         QVERIFY(sizes.contains(QSize(256, 256)));
-        window.hide();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(50);
-        QCOMPARE(firstFrame.count(), 1);
-    }
-
-    // The status line's font, named by the family the start-up warm-up
-    // found and drawn without shaping, draws each text the game shows exactly
-    // as the design's font does when Qt finds the family and shapes the text.
-    void labelDrawsAsTheDesignsFontDoes() {
-        const StartupWarmup warmup({design::LabelFont});
-        // The warm-up runs only on an idle core: a busy machine may keep it waiting.
-        QTRY_VERIFY_WITH_TIMEOUT(!warmup.installedFamily(design::LabelFont).empty(), 60000);
-        RecordingSpeaker speaker;
-        MainWindow window(
-            speaker, [] {}, QString::fromStdString(warmup.installedFamily(design::LabelFont)));
-        QFont designs(design::LabelFont);
-        designs.setPointSizeF(design::LabelPointSize);
-        designs.setBold(true);
-        const QFont used = window.findChild<QLabel*>("statusLine")->font();
-        QCOMPARE(QFontInfo(used).family(), QFontInfo(designs).family());
-        auto draw = [](const QFont& font, const QString& text) {
-            QImage image(120, 24, QImage::Format_RGB32);
-            image.fill(Qt::black);
-            QPainter painter(&image);
-            painter.setFont(font);
-            painter.setPen(Qt::white);
-            painter.drawText(image.rect(), Qt::AlignCenter, text);
-            return image;
-        };
-        for (const QString text :
-             {"Round:", "Round: 1", "Round: 10", "Round: 47", "Round: 1000", "WRONG"}) {
-            QCOMPARE(QFontMetricsF(used).horizontalAdvance(text),
-                     QFontMetricsF(designs).horizontalAdvance(text));
-            QVERIFY2(draw(used, text) == draw(designs, text), qPrintable(text));
-        }
     }
 
     void menuHasTheGamesItemsAndNoShortcuts() {
