@@ -1,17 +1,23 @@
-// screen_bench --program PATH [--rounds N] [--games N] [--load]
+// screen_bench --program PATH [--rounds N] [--games N] [--load | --two-cores]
 //
 // The game's timing as a player meets it, on a real X server: how long each
 // light stays lit and dark on the screen, the flash and the restart after a
 // wrong press, how soon a press lights its panel, and when each tone starts
 // against its light, on one clock. With --load every core is kept busy by
-// processes that only spin, and the on-screen timing is judged again.
+// processes that only spin, and the on-screen timing is judged again. With
+// --two-cores the game and the X server share two cores with a spinning
+// process on each, as on a small machine that is busy: every press must
+// still light its panel at once.
 // Run it inside tests/e2e/with-xvfb.sh and tests/support/with-pulse.sh.
+#include <dirent.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,14 +34,22 @@ using quadrelle::bench::Report;
 
 namespace {
 
-// Processes that spin for ever, one per core, until stopped.
+// Processes that spin for ever, one per core (or one on each of `cores`),
+// until stopped.
 class Load {
 public:
-    Load() {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < cores; ++i) {
+    explicit Load(const std::vector<int>& cores = {}) {
+        const unsigned count = cores.empty() ? std::max(1u, std::thread::hardware_concurrency())
+                                             : static_cast<unsigned>(cores.size());
+        for (unsigned i = 0; i < count; ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
+                if (!cores.empty()) {
+                    cpu_set_t one;
+                    CPU_ZERO(&one);
+                    CPU_SET(cores[i], &one);
+                    sched_setaffinity(0, sizeof one, &one);
+                }
                 volatile unsigned long spin = 0;
                 for (;;) spin = spin + 1;
             }
@@ -51,6 +65,70 @@ public:
 private:
     std::vector<pid_t> pids_;
 };
+
+// The first two cores this process may run on.
+std::vector<int> twoCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::vector<int> cores;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cores.size() < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) cores.push_back(cpu);
+    }
+    return cores;
+}
+
+std::string readLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+pid_t parentOf(pid_t pid) {
+    // The field after the name, which is in parentheses and may hold spaces.
+    const std::string stat = readLine("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    int parent = 0;
+    std::sscanf(stat.c_str() + close + 1, " %*c %d", &parent);
+    return parent;
+}
+
+// Every process below one of our ancestors that is named `name`: the X
+// server the wrapper started for us.
+std::vector<pid_t> relativesNamed(const std::string& name) {
+    std::vector<pid_t> ancestors;
+    for (pid_t p = getppid(); p > 1; p = parentOf(p)) ancestors.push_back(p);
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return found;
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0 || readLine("/proc/" + std::to_string(pid) + "/comm") != name) continue;
+        if (std::find(ancestors.begin(), ancestors.end(), parentOf(pid)) != ancestors.end()) {
+            found.push_back(pid);
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+// Keeps every thread of `pid` on `cores`.
+void pin(pid_t pid, const std::vector<int>& cores) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : cores) CPU_SET(cpu, &set);
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        if (const int tid = std::atoi(entry->d_name); tid > 0) {
+            sched_setaffinity(tid, sizeof set, &set);
+        }
+    }
+    closedir(dir);
+}
 
 // Plays `games` games of `rounds` rounds, each ended by a wrong press where
 // the last element is due.
@@ -79,18 +157,20 @@ std::string spread(const std::vector<double>& errors) {
 int main(int argc, char* argv[]) {
     std::string program;
     int rounds = 6, games = 3;
-    bool loaded = false;
+    bool loaded = false, twoBusyCores = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--program" && i + 1 < argc) program = argv[++i];
         if (option == "--rounds" && i + 1 < argc) rounds = std::max(2, std::atoi(argv[++i]));
         if (option == "--games" && i + 1 < argc) games = std::max(1, std::atoi(argv[++i]));
         if (option == "--load") loaded = true;
+        if (option == "--two-cores") twoBusyCores = true;
     }
     const char* monitor = std::getenv("QUADRELLE_PULSE_MONITOR");
     if (program.empty() || !monitor) {
         std::fprintf(stderr,
-                     "usage: screen_bench --program PATH [--rounds N] [--games N] [--load]\n"
+                     "usage: screen_bench --program PATH [--rounds N] [--games N]"
+                     " [--load | --two-cores]\n"
                      "inside an X server and with-pulse.sh\n");
         return 2;
     }
@@ -103,14 +183,30 @@ int main(int argc, char* argv[]) {
 
     std::unique_ptr<Load> load;
     if (loaded) load = std::make_unique<Load>();
+    const std::vector<int> cores = twoBusyCores ? twoCores() : std::vector<int>{};
+    std::vector<pid_t> xServers;
+    if (twoBusyCores) {
+        xServers = relativesNamed("Xvfb");
+        if (cores.size() < 2 || xServers.empty()) {
+            std::fprintf(stderr, "screen_bench: --two-cores needs two cores and Xvfb\n");
+            return 2;
+        }
+        for (pid_t server : xServers) pin(server, cores);
+        load = std::make_unique<Load>(cores);
+    }
     ScratchFolder elsewhere;
     std::vector<WrongPress> wrongs;
     std::unique_ptr<Session> session;
     try {
         session = std::make_unique<Session>(program, elsewhere.path(), monitor);
+        if (twoBusyCores) pin(session->game->pid(), cores);
         play(*session->player, rounds, games, wrongs);
     } catch (const PlayError& e) {
         std::fprintf(stderr, "screen_bench: %s\n", e.what());
+        if (twoBusyCores) {
+            std::printf("summary: screen timing on two busy cores: a press was lost: %s\n",
+                        e.what());
+        }
         return 1;
     }
     session->recording->stop();
@@ -133,9 +229,15 @@ int main(int argc, char* argv[]) {
     const std::vector<double> offsetSizes = errorsFrom(offsets, 0);
     const SamplingStats sampling = session->watch->stats();
 
-    Report report(loaded ? "screen timing under load" : "screen timing");
-    if (loaded) {
+    Report report(twoBusyCores ? "screen timing on two busy cores"
+                  : loaded     ? "screen timing under load"
+                               : "screen timing");
+    if (loaded || twoBusyCores) {
         report.note("busy processes", std::to_string(busy));
+    }
+    if (twoBusyCores) {
+        report.note("first presses refused before the turn",
+                    std::to_string(session->player->refusedFirstPresses()));
     }
     report.note(
         "lit, " + std::to_string(t.lit.size()) + " lights",
@@ -143,7 +245,7 @@ int main(int argc, char* argv[]) {
     report.note(
         "dark, " + std::to_string(t.dark.size()) + " gaps",
         "median " + ms(median(t.dark)) + ", " + ms(minimum(t.dark)) + " to " + ms(maximum(t.dark)));
-    if (loaded) {
+    if (loaded || twoBusyCores) {
         report.judge("lit and dark error under load", spread(onScreen), "median <= 2 ms",
                      median(onScreen) <= 2);
     } else {

@@ -1,10 +1,9 @@
-// startup_bench --program PATH --bare PATH [--runs N]
+// startup_bench --program PATH --reference PATH [--runs N]
 //
 // From exec to the window drawn on the screen, and the most memory the
-// process then holds, for the game and for a bare Qt 6 main window, run in
-// turn so that both see the same machine. A third start, of the bare window
-// with a menu and a line of text, shows what the fonts and the menu bar cost
-// any window that has them. Run it inside an X server and
+// process then holds, for the game and for a Qt 6 window with the same
+// widgets and nothing behind them (reference_window), run in turn so that
+// both see the same machine. Run it inside an X server and
 // tests/support/with-pulse.sh.
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +28,14 @@ struct Start {
     double rssMiB = 0;     // the peak, a second after
 };
 
-// Both windows show dark red at this point of their top left, the game's
-// first panel, once they are drawn.
-constexpr int ProbeX = 58, ProbeY = 80;
-constexpr std::uint32_t DarkRed = 0xC00000;
+// A point of the menu bar, right of its File menu: the root window behind is
+// black, the menu bar light in every style, and a window's first frame is
+// drawn whole.
+constexpr int ProbeX = 200, ProbeY = 8;
+
+bool light(std::uint32_t rgb) {
+    return (rgb >> 16 & 0xFF) >= 0x80 && (rgb >> 8 & 0xFF) >= 0x80 && (rgb & 0xFF) >= 0x80;
+}
 
 // Why a start was not measured, printed with the program's name.
 void tellFailure(const std::string& program, Process& process, const char* what) {
@@ -60,9 +63,9 @@ std::optional<Start> launch(XScreen& screen, const std::string& program,
     }
     for (;;) {
         const std::optional<Rect> area = screen.geometry(*window);
-        if (area && screen.pixel(area->x + ProbeX, area->y + ProbeY) == DarkRed) break;
+        if (area && light(screen.pixel(area->x + ProbeX, area->y + ProbeY))) break;
         if (nowMs() > deadline || !process.running()) {
-            tellFailure(program, process, "drew no first panel");
+            tellFailure(program, process, "drew no menu bar");
             return std::nullopt;
         }
         sleepFor(0.25);
@@ -79,57 +82,53 @@ std::optional<Start> launch(XScreen& screen, const std::string& program,
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    std::string program, bare;
+    std::string program, reference;
     int runs = 10;
     for (int i = 1; i + 1 < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--program") program = argv[++i];
-        if (option == "--bare") bare = argv[++i];
+        if (option == "--reference") reference = argv[++i];
         if (option == "--runs") runs = std::max(1, std::atoi(argv[++i]));
     }
-    if (program.empty() || bare.empty()) {
-        std::fprintf(stderr, "usage: startup_bench --program PATH --bare PATH [--runs N]\n");
+    if (program.empty() || reference.empty()) {
+        std::fprintf(stderr, "usage: startup_bench --program PATH --reference PATH [--runs N]\n");
         return 2;
     }
     XScreen screen;
     ScratchFolder elsewhere;
-    std::vector<double> gameMs, bareMs, textMs, gameMiB, bareMiB;
+    std::vector<double> gameMs, referenceMs, gameMiB, referenceMiB;
     // One unmeasured start of each first, so that both find the libraries
     // and fonts in the page cache.
     for (int i = -1; i < runs; ++i) {
         const std::optional<Start> g = launch(screen, program, {}, "Quadrelle", elsewhere.path());
-        const std::optional<Start> b = launch(screen, bare, {}, "Bare", elsewhere.path());
-        const std::optional<Start> t = launch(screen, bare, {"--text"}, "Bare", elsewhere.path());
-        if (!g || !b || !t) {
+        const std::optional<Start> r = launch(screen, reference, {}, "Reference", elsewhere.path());
+        if (!g || !r) {
             std::fprintf(stderr, "startup_bench: %s did not show its window\n",
-                         g ? "the bare window" : "the game");
+                         g ? "the reference window" : "the game");
             return 1;
         }
         if (i < 0) continue;
         gameMs.push_back(g->visibleMs);
-        bareMs.push_back(b->visibleMs);
-        textMs.push_back(t->visibleMs);
+        referenceMs.push_back(r->visibleMs);
         gameMiB.push_back(g->rssMiB);
-        bareMiB.push_back(b->rssMiB);
+        referenceMiB.push_back(r->rssMiB);
     }
-    const double ratio = median(gameMs) / median(bareMs);
-    const double extra = median(gameMiB) - median(bareMiB);
+    const double ratio = median(gameMs) / median(referenceMs);
+    const double extra = median(gameMiB) - median(referenceMiB);
     char text[64];
     Report report("start-up and memory");
     report.note(
         "exec to visible, game, " + std::to_string(runs) + " runs",
         "median " + ms(median(gameMs)) + ", " + ms(minimum(gameMs)) + " to " + ms(maximum(gameMs)));
-    report.note(
-        "exec to visible, bare window",
-        "median " + ms(median(bareMs)) + ", " + ms(minimum(bareMs)) + " to " + ms(maximum(bareMs)));
-    report.note(
-        "exec to visible, bare window with menu and text",
-        "median " + ms(median(textMs)) + ", " + ms(minimum(textMs)) + " to " + ms(maximum(textMs)));
+    report.note("exec to visible, same widgets window", "median " + ms(median(referenceMs)) + ", " +
+                                                            ms(minimum(referenceMs)) + " to " +
+                                                            ms(maximum(referenceMs)));
     std::snprintf(text, sizeof text, "%.2f x", ratio);
-    report.judge("game against bare window", text, "<= 1.15 x", ratio <= 1.15);
-    std::snprintf(text, sizeof text, "%.1f MiB, bare %.1f MiB", median(gameMiB), median(bareMiB));
+    report.judge("game against the same widgets", text, "<= 1.1 x", ratio <= 1.1);
+    std::snprintf(text, sizeof text, "%.1f MiB, same widgets %.1f MiB", median(gameMiB),
+                  median(referenceMiB));
     report.note("peak RSS, game", text);
     std::snprintf(text, sizeof text, "%+.1f MiB", extra);
-    report.judge("peak RSS over the bare window", text, "<= 15 MiB", extra <= 15);
+    report.judge("peak RSS over the same widgets", text, "<= 10 MiB", extra <= 10);
     return report.print();
 }

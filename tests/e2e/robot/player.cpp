@@ -97,6 +97,7 @@ void Player::repeat(const std::vector<int>& panels) {
             if (i > 0 || attempt == 10) {
                 throw PlayError(named(panels[i]) + " did not light when pressed in the turn");
             }
+            ++refusedFirstPresses_;
         }
         // A person's pace, so that each press's tone is heard on its own.
         sleepFor(150);

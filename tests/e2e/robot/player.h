@@ -71,6 +71,8 @@ public:
     bool screenshot(const std::string& path);
 
     const std::vector<Light>& lights() const { return lights_; }
+    // First presses of a turn that the game ignored, still ending its playback.
+    int refusedFirstPresses() const { return refusedFirstPresses_; }
 
 private:
     PanelEvent expectEvent(double withinMs, const char* what);
@@ -80,6 +82,7 @@ private:
     PanelWatch& watch_;
     std::vector<Light> lights_;
     int playbacks_ = 0;
+    int refusedFirstPresses_ = 0;
 };
 
 }  // namespace quadrelle::robot
