@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "board/controls.h"
@@ -25,9 +27,34 @@ public:
     std::vector<std::string> names;
 };
 
+// Every colour each panel was painted in, as the window drew it: a blink of
+// the flash lasts 10 ms, too short to be caught by looking now and then.
+class PaintLog final : public QObject {
+public:
+    bool drawn(int panel, QColor colour) const {
+        return std::find(painted[panel].begin(), painted[panel].end(), colour) !=
+               painted[panel].end();
+    }
+    std::array<std::vector<QColor>, PanelCount> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* panel = static_cast<PanelWidget*>(watched);
+            for (int i = 0; i < PanelCount; ++i) {
+                if (watched->objectName() == QStringLiteral("panel%1").arg(i)) {
+                    painted[i].push_back(panel->colour());
+                }
+            }
+        }
+        return false;
+    }
+};
+
 class Window {
 public:
     Window() : window(speaker, [this] { ++quits; }) {
+        for (int i = 0; i < PanelCount; ++i) window.panelWidget(i)->installEventFilter(&paints);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
@@ -60,6 +87,9 @@ public:
     int digit(std::size_t position) const { return sequence().at(position - 1) - '0'; }
     QString labelText() const { return window.findChild<QLabel*>("statusLine")->text(); }
 
+    bool drawnLit(int panel) const { return paints.drawn(panel, toQColor(LitColours[panel])); }
+
+    PaintLog paints;
     RecordingSpeaker speaker;
     int quits = 0;
     MainWindow window;
@@ -136,10 +166,11 @@ private slots:
         w.click(w.digit(1));
         const int expected = w.digit(2);
         const int wrong = (expected + 1) % PanelCount;
+        w.paints.painted = {};
         w.click(wrong);
         QCOMPARE(w.labelText(), QString("WRONG"));
         QCOMPARE(w.speaker.names.back(), std::string("wrong.wav"));
-        QTRY_VERIFY_WITH_TIMEOUT(w.lit(expected), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.drawnLit(expected), 1000);
         QTRY_COMPARE_WITH_TIMEOUT(w.labelText(), QString("Round: 1"), 3000);
         QCOMPARE(w.sequence().size(), 1u);
         for (int i = 0; i < PanelCount; ++i) QVERIFY(w.normal(i));
