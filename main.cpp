@@ -1,6 +1,12 @@
 #include <QApplication>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "board/mainwindow.h"
+#include "board/qtruntime.h"
+#include "board/startup.h"
 #include "game/game.h"
 #include "sound/cuespeaker.h"
 
@@ -8,15 +14,18 @@ int main(int argc, char* argv[]) {
     // Before any thread starts: the environment is not safe to change while
     // another thread may be reading it.
     quadrelle::CueSpeaker::NameTheIcon();
-    QApplication app(argc, argv);
+    const auto app = quadrelle::makeApplication(argc, argv);
     QApplication::setApplicationName("Quadrelle");
     QApplication::setApplicationDisplayName("Quadrelle");
     // The installed desktop entry's name: the desktop matches the window to it.
     QApplication::setDesktopFileName("io.github.quadrelle.Quadrelle");
 
-    // The cues lie beside the program, where the game looks for them.
-    quadrelle::CueSpeaker speaker({quadrelle::CueNames.begin(), quadrelle::CueNames.end()},
-                                  QCoreApplication::applicationDirPath().toStdString());
+    // The cues lie beside the program, where the game looks for them; without
+    // them it plays in silence, and says so once.
+    const std::filesystem::path folder = quadrelle::programFolder();
+    const std::vector<std::string> cues(quadrelle::CueNames.begin(), quadrelle::CueNames.end());
+    std::fputs(quadrelle::missingCuesMessage(folder, cues).c_str(), stderr);
+    quadrelle::CueSpeaker speaker(cues, folder);
     quadrelle::MainWindow window(speaker);
     window.show();
     return QApplication::exec();

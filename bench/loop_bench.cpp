@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "board/mainwindow.h"
+#include "board/qtruntime.h"
 #include "game/game.h"
 #include "report.h"
 #include "robot/process.h"
@@ -198,8 +199,7 @@ int main(int argc, char* argv[]) {
     }
     TimedApplication app(argc, argv);
     // As the program makes it: the cues read ahead from beside the program.
-    CueSpeaker cues({CueNames.begin(), CueNames.end()},
-                    QCoreApplication::applicationDirPath().toStdString());
+    CueSpeaker cues({CueNames.begin(), CueNames.end()}, programFolder());
     TimedSpeaker speaker(cues);
     MainWindow window(speaker);
     QObject gui;

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <algorithm>
 
 #include "board/arrangeboard.h"
 #include "board/design.h"
@@ -146,10 +147,19 @@ void MainWindow::buildMenu(std::function<void()> quit) {
 
 void MainWindow::placeOnScreen() {
     // The design places the client area, below the menu bar; the frame lies
-    // around it.
+    // around it. Where that reaches past the screen's free area, as it does
+    // at a large scale factor, the window moves in, and shrinks only if it
+    // is larger than that area.
     const int menuHeight = menuBar()->sizeHint().height();
     const design::Rect& area = design::ClientArea;
-    setGeometry(area.left, area.top - menuHeight, area.width, area.height + menuHeight);
+    QRect placed(area.left, area.top - menuHeight, area.width, area.height + menuHeight);
+    if (const QScreen* on = screen()) {
+        const QRect free = on->availableGeometry();
+        placed.setSize(placed.size().boundedTo(free.size()));
+        placed.moveLeft(std::clamp(placed.left(), free.left(), free.right() + 1 - placed.width()));
+        placed.moveTop(std::clamp(placed.top(), free.top(), free.bottom() + 1 - placed.height()));
+    }
+    setGeometry(placed);
 }
 
 }  // namespace quadrelle

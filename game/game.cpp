@@ -20,10 +20,10 @@ Game::Game(Board& board, Runtime& runtime, Speaker& speaker)
 void Game::startUp() {
     // The cue files lie beside the program; if the folder cannot be entered
     // they are looked for wherever we are.
-    if (const std::string dir = runtime_.programDirectory(); !dir.empty()) {
+    if (const std::filesystem::path dir = runtime_.programDirectory(); !dir.empty()) {
         runtime_.setCurrentDirectory(dir);
     }
-    random_.seed(static_cast<std::uint32_t>(runtime_.secondsSinceMidnight()));
+    random_.seed(runtime_.randomSeed());
     state_.flashCount = 0;
     for (int i = 0; i < PanelCount; ++i) {
         state_.colours[i][0] = board_.panel(i).colour();

@@ -15,7 +15,7 @@ TEST_PACKAGES=(
     libgtest-dev
     xvfb xauth xdotool x11-utils x11-xkb-utils xkb-data imagemagick
     pulseaudio pulseaudio-utils sox
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
     weston
     clang libclang-rt-14-dev
     # The icon check renders the SVG; the screen reader's buses for the

@@ -2,7 +2,8 @@
 // the layout in logical pixels is the one of an ordinary screen, every pixel
 // of the device-pixel image outside the status line is black or a panel's
 // colour, with nothing blended along the edges, each panel is one solid
-// rectangle where its geometry says, and the status line stays centred.
+// rectangle where its geometry says, and the status line stays centred. At
+// any factor, the window opens within the screen.
 #include <QLabel>
 #include <QMenuBar>
 #include <QTest>
@@ -149,6 +150,47 @@ private slots:
         QVERIFY2(
             std::abs(inkCentre - centre.x()) <= 1.5,
             qPrintable(QStringLiteral("text centred at %1 of %2").arg(inkCentre).arg(centre.x())));
+    }
+
+    // Where the window opens: as designed where that fits in the screen's
+    // free area; otherwise moved in, and shrunk only where it is larger than
+    // that area. QUADRELLE_PLACEMENT names which of these the screen and
+    // scale factor of the run call for: holds, moves or shrinks.
+    void placement() {
+        SilentSpeaker speaker;
+        MainWindow window(speaker, [] {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int menu = window.menuBar()->height();
+        const QRect designed(design::ClientArea.left, design::ClientArea.top - menu,
+                             design::ClientArea.width, design::ClientArea.height + menu);
+        const QRect free = window.screen()->availableGeometry();
+        const QRect placed = window.geometry();
+        const auto shown = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4")
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height());
+        };
+        qInfo() << "free area" << shown(free) << "designed" << shown(designed) << "placed"
+                << shown(placed);
+
+        const QString wanted = qEnvironmentVariable("QUADRELLE_PLACEMENT");
+        if (free.contains(designed)) {
+            QCOMPARE(wanted, QStringLiteral("holds"));
+            QCOMPARE(placed, designed);
+            return;
+        }
+        QVERIFY(free.contains(placed));
+        QCOMPARE(placed.size(), designed.size().boundedTo(free.size()));
+        QCOMPARE(wanted, placed.size() == designed.size() ? QStringLiteral("moves")
+                                                          : QStringLiteral("shrinks"));
+        // Along a side where the design fits, it holds.
+        if (designed.left() >= free.left() && designed.right() <= free.right())
+            QCOMPARE(placed.left(), designed.left());
+        if (designed.top() >= free.top() && designed.bottom() <= free.bottom())
+            QCOMPARE(placed.top(), designed.top());
     }
 
 private:

@@ -88,9 +88,9 @@ void FakeBoard::resize(float width, float height) {
     height_ = height;
 }
 
-Rig::Rig(int seconds, bool load) {
+Rig::Rig(std::uint32_t seed, bool load) {
     gamePtr = &game;
-    runtime.seconds = seconds;
+    runtime.seed = seed;
     if (load) game.startUp();
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -130,17 +132,17 @@ private:
 
 class FakeRuntime final : public Runtime {
 public:
-    int secondsSinceMidnight() const override { return seconds; }
-    std::string programDirectory() const override { return programDir; }
-    bool setCurrentDirectory(const std::string& path) override {
+    std::uint32_t randomSeed() const override { return seed; }
+    std::filesystem::path programDirectory() const override { return programDir; }
+    bool setCurrentDirectory(const std::filesystem::path& path) override {
         if (!allowDirectoryChange) return false;
         currentDir = path;
         return true;
     }
 
-    int seconds = 12 * 3600;
-    std::string programDir = "/opt/quadrelle";
-    std::string currentDir = "/home/player";
+    std::uint32_t seed = 12 * 3600;
+    std::filesystem::path programDir = "/opt/quadrelle";
+    std::filesystem::path currentDir = "/home/player";
     bool allowDirectoryChange = true;
 };
 
@@ -155,9 +157,9 @@ private:
 };
 
 // The rules wired to the fake board, loaded and ready: the first game's
-// playback is armed at time 0.
+// playback is armed at time 0; the runtime gives the generator `seed`.
 struct Rig {
-    explicit Rig(int seconds = 12 * 3600, bool load = true);
+    explicit Rig(std::uint32_t seed = 12 * 3600, bool load = true);
 
     VirtualClock clock;
     Game* gamePtr = nullptr;

@@ -112,7 +112,7 @@ TEST(StartUp, TheDesignColourIsTheNormalColourInPlay) {
     EXPECT_EQ(rig.board.panel(d).colour(), grey);
 }
 
-TEST(StartUp, TheSameSecondGivesTheSameGame) {
+TEST(StartUp, TheSameSeedGivesTheSameGame) {
     Rig a(45296), b(45296), c(45297);
     for (Rig* rig : {&a, &b, &c}) {
         for (int round = 0; round < 12; ++round) {

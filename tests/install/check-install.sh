@@ -2,22 +2,29 @@
 # check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_PULSE
 #
 # Installs the game the way a user gets it and checks what lands on disk:
-#   prefix  cmake --install BUILD_DIR into a scratch prefix;
-#   deb     cpack builds the Debian package, dpkg-deb unpacks it into a scratch
-#           root and its control fields are checked.
-# Either way the tree must hold bin/quadrelle as a relative link to the
-# program in PROGRAM_DIR (relative to the prefix) with its five cue files
-# beside it, the desktop entry, the metainfo and the icons. Then the
-# installed program is started through the link from another directory,
-# under the private sound server of WITH_PULSE, and must move into its own
-# folder, where the cues are, and keep running until it is stopped.
+#   prefix  cmake --install BUILD_DIR into a scratch prefix, with bin/quadrelle;
+#   deb     cpack builds the Debian package of VERSION (upstream-release),
+#           lintian finds nothing in it, dpkg-deb unpacks it into a scratch
+#           root and its control fields are checked; the command is
+#           games/quadrelle, and the copyright file and changelog are there.
+# Either way the command must be a relative link to the program in
+# PROGRAM_DIR (relative to the prefix) with its five cue files beside it, and
+# the tree must hold the manual page, the desktop entry, the metainfo and the
+# icons. The prefix's and the root's names are not valid UTF-8, as a
+# folder's name may be. Then the installed program is started through the
+# link from another directory, under the private sound server of WITH_PULSE,
+# and must move into its own folder, where the cues are, find them there and
+# keep running until it is stopped.
 set -euo pipefail
 
-if [ "$#" -ne 6 ]; then
+if [ "$#" -ne 6 ] && ! { [ "$1" = start ] && [ "$#" -eq 7 ]; }; then
     echo "usage: check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_PULSE" >&2
     exit 2
 fi
 mode=$1 dir=$2 app_id=$3 program_dir=$4 version=$5 with_pulse=$6
+upstream_version=${version%-*}
+# A byte that is no character in UTF-8: the Latin-1 u with diaeresis.
+not_text=$'\xfc'
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quadrelle-install.XXXXXX")
 game_pid=""
@@ -64,7 +71,7 @@ check_control() {
     grep -qw 'qt6-qpa-plugins' <<<"$depends" || fail "Depends '$depends' lacks qt6-qpa-plugins"
     local names soname path pkg elf
     names=$(sed -E 's/ *\([^)]*\)//g; s/ *\|[^,]*//g; s/ //g' <<<"$depends" | tr , '\n')
-    for elf in quadrelle quadrelle-sound.so; do
+    for elf in quadrelle; do
         while read -r soname; do
             path=$(ldd "$prefix/$program_dir/$elf" | awk -v so="$soname" '$1 == so { print $3 }')
             pkg=$(package_of "$path")
@@ -76,25 +83,45 @@ check_control() {
         done < <(readelf -d "$prefix/$program_dir/$elf" |
             sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
     done
+    # Installing and removing it runs nothing: the program needs no set-up.
+    local script
+    for script in preinst postinst prerm postrm; do
+        dpkg-deb -I "$deb" "$script" >/dev/null 2>&1 && fail "the package has a $script script"
+    done
+    # Debian's package checker finds nothing, but what the package's own
+    # overrides explain.
+    lintian --fail-on error,warning "$deb" \
+        >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian found the above"; }
+    local doc=$prefix/share/doc/quadrelle
+    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+        "$doc/copyright" 2>/dev/null || fail "no machine-readable copyright file"
+    local logged
+    logged=$(zcat "$doc/changelog.Debian.gz" | dpkg-parsechangelog -l - -S Version 2>/dev/null)
+    [ "$logged" = "$version" ] || fail "the changelog's latest version is '$logged', not $version"
 }
 
 check_layout() {
-    local prefix=$1
-    local link=$prefix/bin/quadrelle
+    local prefix=$1 command_dir=$2
+    local link=$prefix/$command_dir/quadrelle
     if [ ! -L "$link" ]; then
-        fail "bin/quadrelle is not a symbolic link"
+        fail "$command_dir/quadrelle is not a symbolic link"
     else
         local target
         target=$(readlink "$link")
         case $target in
-        /*) fail "bin/quadrelle points at the absolute path $target" ;;
+        /*) fail "$command_dir/quadrelle points at the absolute path $target" ;;
         esac
         [ "$(realpath "$link")" = "$(realpath "$prefix/$program_dir/quadrelle")" ] ||
-            fail "bin/quadrelle leads to $(realpath "$link"), not to $program_dir/quadrelle"
+            fail "$command_dir/quadrelle leads to $(realpath "$link"), not to $program_dir/quadrelle"
     fi
     [ -x "$prefix/$program_dir/quadrelle" ] || fail "$program_dir/quadrelle is not an executable"
-    file -b "$prefix/$program_dir/quadrelle-sound.so" 2>/dev/null | grep -q 'shared object' ||
-        fail "the sound module $program_dir/quadrelle-sound.so is not beside the program"
+    local other
+    for other in bin games; do
+        [ "$other" = "$command_dir" ] || [ ! -e "$prefix/$other/quadrelle" ] ||
+            fail "the command is in $other/ too"
+    done
+    zcat "$prefix/share/man/man6/quadrelle.6.gz" 2>/dev/null | grep -q '^\.TH QUADRELLE 6' ||
+        fail "no manual page share/man/man6/quadrelle.6.gz"
     local cue
     for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
         file -b "$prefix/$program_dir/$cue" 2>/dev/null | grep -q 'WAVE audio' ||
@@ -107,15 +134,16 @@ check_layout() {
         local exec icon
         exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
         icon=$(sed -n 's/^Icon=//p' "$entry")
-        [ -e "$prefix/bin/$exec" ] || fail "the desktop entry runs '$exec', which is not in bin/"
+        [ -e "$prefix/$command_dir/$exec" ] ||
+            fail "the desktop entry runs '$exec', which is not in $command_dir/"
         [ "$icon" = "$app_id" ] || fail "the desktop entry's icon is '$icon', not '$app_id'"
     else
         fail "no desktop entry at share/applications/$app_id.desktop"
     fi
     appstreamcli validate-tree --no-net --strict "$prefix" >"$work/appstream.log" 2>&1 ||
         { cat "$work/appstream.log" >&2; fail "the installed metainfo is not valid with its tree"; }
-    grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" 2>/dev/null ||
-        fail "the metainfo has no release $version"
+    grep -q "<release version=\"$upstream_version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" 2>/dev/null ||
+        fail "the metainfo has no release $upstream_version"
 
     local size
     for size in 16 32 48; do
@@ -127,13 +155,14 @@ check_layout() {
 }
 
 # Started through the link from elsewhere, the program must move into the
-# folder of its real file, where the cues are, and go on running there.
+# folder of its real file, where the cues are, find them, and go on running
+# there.
 check_start() {
-    local prefix=$1
+    local prefix=$1 command_dir=$2
     local home
     home=$(realpath "$prefix/$program_dir")
     mkdir "$work/elsewhere"
-    (cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen exec "$prefix/bin/quadrelle") \
+    (cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen exec "$prefix/$command_dir/quadrelle") \
         >"$work/game.log" 2>&1 &
     game_pid=$!
     local cwd=""
@@ -154,14 +183,13 @@ check_start() {
         for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
             [ -f "/proc/$game_pid/cwd/$cue" ] || fail "$cue is not in the program's current folder"
         done
-        grep -q " $home/quadrelle-sound.so\$" "/proc/$game_pid/maps" ||
-            fail "the program did not load its sound module from its own folder"
     fi
     if kill -0 "$game_pid" 2>/dev/null; then
         kill -TERM "$game_pid"
     fi
     wait "$game_pid" 2>/dev/null || true
     game_pid=""
+    grep -q 'sound files missing' "$work/game.log" && fail "the program did not find its cues"
     if [ "$failures" -ne 0 ]; then
         echo "--- the program's output:" >&2
         cat "$work/game.log" >&2
@@ -171,23 +199,25 @@ check_start() {
 # check-install.sh start PREFIX ...: the last step, run by itself under the
 # private sound server.
 if [ "$mode" = start ]; then
-    check_start "$dir"
+    check_start "$dir" "$7"
     exit $((failures != 0))
 fi
 
 case $mode in
 prefix)
-    cmake --install "$dir" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+    prefix=$work/prefix-$not_text
+    cmake --install "$dir" --prefix "$prefix" >"$work/install.log" 2>&1 ||
         { cat "$work/install.log" >&2; exit 1; }
-    prefix=$work/prefix
+    command_dir=bin
     ;;
 deb)
     cpack -G DEB --config "$dir/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
         { cat "$work/cpack.log" >&2; exit 1; }
     debs=("$work/package/quadrelle_${version}_"*.deb)
     [ -f "${debs[0]}" ] || { echo "cpack made no quadrelle_${version}_*.deb" >&2; ls "$work/package" >&2; exit 1; }
-    dpkg-deb -x "${debs[0]}" "$work/root"
-    prefix=$work/root/usr
+    dpkg-deb -x "${debs[0]}" "$work/root-$not_text"
+    prefix=$work/root-$not_text/usr
+    command_dir=games
     check_control "${debs[0]}"
     ;;
 *)
@@ -196,8 +226,8 @@ deb)
     ;;
 esac
 
-check_layout "$prefix"
-"$with_pulse" "$0" start "$prefix" "$app_id" "$program_dir" "$version" "$with_pulse" ||
+check_layout "$prefix" "$command_dir"
+"$with_pulse" "$0" start "$prefix" "$app_id" "$program_dir" "$version" "$with_pulse" "$command_dir" ||
     failures=$((failures + 1))
 
 if [ "$failures" -ne 0 ]; then
