@@ -5,7 +5,7 @@
 // wrong press, how soon a press lights its panel, and when each tone starts
 // against its light, on one clock. With --load every core is kept busy by
 // processes that only spin, and the on-screen timing is judged again.
-// Run it inside tests/e2e/with-xvfb.sh and tests/support/with-pulse.sh.
+// Run it inside tests/support/with-servers.sh --display --sound=pulseaudio.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
     if (program.empty() || !monitor) {
         std::fprintf(stderr,
                      "usage: screen_bench --program PATH [--rounds N] [--games N] [--load]\n"
-                     "inside an X server and with-pulse.sh\n");
+                     "inside tests/support/with-servers.sh --display --sound=pulseaudio\n");
         return 2;
     }
     const std::optional<CueTones> tones = measureCues(folderOf(program));

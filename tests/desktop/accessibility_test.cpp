@@ -1,6 +1,6 @@
 // What a screen reader finds in the window: the four panels by name, and the
-// status line, whose changes it is told of. Run under with-screen-reader.sh,
-// so that Qt's accessibility bridge is active as it is for a real user.
+// status line, whose changes it is told of. Run under with-servers.sh
+// --display --screen-reader, so that Qt's accessibility bridge is active as it is for a real user.
 #include <QAccessible>
 #include <QLabel>
 #include <QTest>
@@ -61,7 +61,7 @@ private slots:
         // on a busy machine, so wait for it.
         QTRY_VERIFY2_WITH_TIMEOUT(
             QAccessible::isActive(),
-            "no accessibility bridge is active; run under with-screen-reader.sh", 5000);
+            "no accessibility bridge is active; run under with-servers.sh --screen-reader", 5000);
     }
 
     void cleanup() {
