@@ -10,15 +10,12 @@
 
 #include "board/design.h"
 #include "board/mainwindow.h"
+#include "tests/fakes/speakers.h"
 
 using namespace quadrelle;
+using fake::SilentSpeaker;
 
 namespace {
-
-class SilentSpeaker final : public Speaker {
-public:
-    void playCue(const std::string&) override {}
-};
 
 struct Announcement {
     QAccessible::Event type;
