@@ -1,17 +1,26 @@
 # Sourced by the test scripts that start processes of their own.
 
+# ended PID: the process has ended, reaped or not (a zombie is its parent's
+# to reap, which need not be this shell).
+ended() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    stat=${stat##*) }
+    [ "${stat:0:1}" = Z ]
+}
+
 # stop_pid PID: asks the process to end (waking it first if it was stopped),
-# gives it two seconds, then kills it, and reaps it.
+# gives it two seconds, then kills it, and reaps it if it is this shell's.
 stop_pid() {
     local pid=$1
     [ -n "$pid" ] || return 0
     kill -TERM "$pid" 2>/dev/null || return 0
     kill -CONT "$pid" 2>/dev/null
     for _ in $(seq 40); do
-        kill -0 "$pid" 2>/dev/null || break
+        ended "$pid" && break
         sleep 0.05
     done
-    kill -KILL "$pid" 2>/dev/null
+    ended "$pid" || kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
 }
 

@@ -95,6 +95,10 @@ answers() {
     pactl info >/dev/null 2>&1
 }
 
+sink_is_default() {
+    [ "$(pactl get-default-sink 2>/dev/null)" = "$sink" ]
+}
+
 case "$kind" in
     pulseaudio)
         # No daemonising, so $! is the server, and no configuration files
@@ -122,9 +126,11 @@ case "$kind" in
         started wireplumber
         started pipewire-pulse
         wait_for "$server_pid" 10 answers || failed "pipewire-pulse did not start"
-        # The sink at the server's own rate, as a desktop's sound card.
-        pactl load-module module-null-sink sink_name="$sink" channels=2 >/dev/null &&
-            pactl set-default-sink "$sink" || failed "pipewire-pulse made no null sink"
+        # The sink at the server's own rate, as a desktop's sound card. Being
+        # the only one, wireplumber makes it the default once it is up.
+        pactl load-module module-null-sink sink_name="$sink" channels=2 >/dev/null ||
+            failed "pipewire-pulse made no null sink"
+        wait_for "$server_pid" 10 sink_is_default || failed "wireplumber did not choose the null sink"
         ;;
 esac
 echo "$server_pid" >"$dir/server.pid"

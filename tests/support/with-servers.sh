@@ -70,6 +70,7 @@ chmod 0700 "$work"
 xvfb_pid=""
 sound_pid=""
 bus_pid=""
+a11y_pid=""
 command_pid=""
 
 . "$here/processes.sh"
@@ -77,6 +78,7 @@ command_pid=""
 cleanup() {
     stop_pid "$command_pid"
     stop_pid "$sound_pid"
+    stop_pid "$a11y_pid"
     stop_pid "$bus_pid"
     stop_pid "$xvfb_pid"
     rm -rf "$work"
@@ -99,13 +101,24 @@ if [ -n "$screen_reader" ] || [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 
 if [ -n "$display" ]; then
-    # -displayfd: the server picks the first free display number itself and
-    # writes it to fd 3 once it accepts connections.
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 -noreset \
-        3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    wait_for "$xvfb_pid" 10 test -s "$work/display" || failed "Xvfb did not start:" "$work/xvfb.log"
-    export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+    # A display number drawn at random among those no server holds: servers
+    # that search for the first free one themselves (-displayfd alone) wait
+    # two seconds each time they meet another one starting, and ten of them
+    # starting at once took ten seconds. One that lost the draw to another
+    # starting at the same moment ends at once, and the next number is tried.
+    # -displayfd: the number is written to fd 3 once it accepts connections.
+    for _ in $(seq 5); do
+        number=$((1000 + RANDOM % 30000))
+        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+        Xvfb ":$number" -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 -noreset \
+            3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        wait_for "$xvfb_pid" 20 test -s "$work/display" && break
+        stop_pid "$xvfb_pid"
+        xvfb_pid=""
+    done
+    [ -n "$xvfb_pid" ] || failed "Xvfb did not start:" "$work/xvfb.log"
+    export DISPLAY=":$number"
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
 fi
@@ -125,6 +138,10 @@ if [ -n "$screen_reader" ]; then
         string:ScreenReaderEnabled variant:boolean:true >/dev/null; then
         failed "the accessibility bus did not start (Debian: at-spi2-core):" "$work/bus.log"
     fi
+    # Its launcher leaves the session bus's process tree: stopped by its own id.
+    a11y_pid=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
+        string:org.a11y.Bus | awk '{ print $2 }')
 elif [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
     export DBUS_SESSION_BUS_ADDRESS=disabled:
 fi
