@@ -101,11 +101,11 @@ if [ -n "$screen_reader" ] || [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 
 if [ -n "$display" ]; then
-    # A display number drawn at random among those no server holds: servers
-    # that search for the first free one themselves (-displayfd alone) wait
-    # two seconds each time they meet another one starting, and ten of them
-    # starting at once took ten seconds. One that lost the draw to another
-    # starting at the same moment ends at once, and the next number is tried.
+    # A display number drawn at random among those no server holds: a server
+    # that searches for the first free one itself (-displayfd alone) sleeps
+    # for seconds whenever it meets another one starting, as on a machine
+    # running many tests at once. One that lost the draw to another starting
+    # at the same moment ends at once, and the next number is tried.
     # -displayfd: the number is written to fd 3 once it accepts connections.
     for _ in $(seq 5); do
         number=$((1000 + RANDOM % 30000))
@@ -129,16 +129,17 @@ if [ -n "$screen_reader" ]; then
     export XDG_CONFIG_HOME="$work/home/.config"
     export GSETTINGS_BACKEND=memory
     unset AT_SPI_BUS_ADDRESS
-    # The session bus starts the accessibility bus when asked for it, and ends
-    # it with itself. Switching the screen reader on is what a screen reader
-    # does at its start.
+    # The session bus starts the accessibility bus when asked for it.
+    # Switching the screen reader on is what a screen reader does at its
+    # start.
     start_session_bus "$work" || failed "no session bus"
     if ! dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
         org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
         string:ScreenReaderEnabled variant:boolean:true >/dev/null; then
         failed "the accessibility bus did not start (Debian: at-spi2-core):" "$work/bus.log"
     fi
-    # Its launcher leaves the session bus's process tree: stopped by its own id.
+    # The accessibility bus's launcher is no child of the session bus's
+    # process: it is stopped by its own id.
     a11y_pid=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
         /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
         string:org.a11y.Bus | awk '{ print $2 }')
