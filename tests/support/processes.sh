@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the test scripts that start processes of their own.
 
 # ended PID: the process has ended, reaped or not (a zombie is its parent's
