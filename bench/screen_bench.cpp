@@ -8,7 +8,7 @@
 // --two-cores the game and the X server share two cores with a spinning
 // process on each, as on a small machine that is busy: every press must
 // still light its panel at once.
-// Run it inside tests/e2e/with-xvfb.sh and tests/support/with-pulse.sh.
+// Run it inside tests/support/with-servers.sh --display --sound=pulseaudio.
 #include <dirent.h>
 #include <sched.h>
 #include <signal.h>
@@ -171,7 +171,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr,
                      "usage: screen_bench --program PATH [--rounds N] [--games N]"
                      " [--load | --two-cores]\n"
-                     "inside an X server and with-pulse.sh\n");
+                     "inside tests/support/with-servers.sh --display --sound=pulseaudio\n");
         return 2;
     }
     const std::optional<CueTones> tones = measureCues(folderOf(program));

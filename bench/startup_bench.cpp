@@ -3,8 +3,8 @@
 // From exec to the window drawn on the screen, and the most memory the
 // process then holds, for the game and for a Qt 6 window with the same
 // widgets and nothing behind them (reference_window), run in turn so that
-// both see the same machine. Run it inside an X server and
-// tests/support/with-pulse.sh.
+// both see the same machine. Run it inside
+// tests/support/with-servers.sh --display --sound=pulseaudio.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

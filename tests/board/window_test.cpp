@@ -16,16 +16,12 @@
 #include "board/controls.h"
 #include "board/design.h"
 #include "board/mainwindow.h"
+#include "tests/fakes/speakers.h"
 
 using namespace quadrelle;
+using fake::RecordingSpeaker;
 
 namespace {
-
-class RecordingSpeaker final : public Speaker {
-public:
-    void playCue(const std::string& name) override { names.push_back(name); }
-    std::vector<std::string> names;
-};
 
 // Every colour each panel was painted in, as the window drew it: a blink of
 // the flash lasts 10 ms, too short to be caught by looking now and then.

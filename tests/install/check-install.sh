@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_PULSE
+# check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_SERVERS
 #
 # Installs the game the way a user gets it and checks what lands on disk:
 #   prefix  cmake --install BUILD_DIR into a scratch prefix, with bin/quadrelle;
@@ -12,16 +12,16 @@
 # the tree must hold the manual page, the desktop entry, the metainfo and the
 # icons. The prefix's and the root's names are not valid UTF-8, as a
 # folder's name may be. Then the installed program is started through the
-# link from another directory, under the private sound server of WITH_PULSE,
+# link from another directory, under the private sound server that WITH_SERVERS starts,
 # and must move into its own folder, where the cues are, find them there and
 # keep running until it is stopped.
 set -euo pipefail
 
 if [ "$#" -ne 6 ] && ! { [ "$1" = start ] && [ "$#" -eq 7 ]; }; then
-    echo "usage: check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_PULSE" >&2
+    echo "usage: check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_SERVERS" >&2
     exit 2
 fi
-mode=$1 dir=$2 app_id=$3 program_dir=$4 version=$5 with_pulse=$6
+mode=$1 dir=$2 app_id=$3 program_dir=$4 version=$5 with_servers=$6
 upstream_version=${version%-*}
 # A byte that is no character in UTF-8: the Latin-1 u with diaeresis.
 not_text=$'\xfc'
@@ -227,7 +227,7 @@ deb)
 esac
 
 check_layout "$prefix" "$command_dir"
-"$with_pulse" "$0" start "$prefix" "$app_id" "$program_dir" "$version" "$with_pulse" "$command_dir" ||
+"$with_servers" --sound=pulseaudio "$0" start "$prefix" "$app_id" "$program_dir" "$version" "$with_servers" "$command_dir" ||
     failures=$((failures + 1))
 
 if [ "$failures" -ne 0 ]; then

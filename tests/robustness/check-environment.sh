@@ -10,7 +10,7 @@ program=$1
 watcher=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/quadrelle-env.XXXXXX") || exit 2
 game_pid=""
-. "$(dirname "${BASH_SOURCE[0]}")/../support/stop-pid.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
 cleanup() {
     stop_pid "$game_pid"
     rm -rf "$work"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check-messages.sh PROGRAM WITH_XVFB WITH_PULSE
+# check-messages.sh PROGRAM WITH_SERVERS
 #
 # What the game says on standard error where a player meets trouble, and that
 # it says nothing otherwise:
@@ -8,11 +8,11 @@
 #   - with its cue files missing (only the program copied elsewhere): one line
 #     naming them and the folder, once, while the game plays on;
 #   - with its cues beside it, with a sound server or without one: nothing.
-# The window cases run on a private X server (WITH_XVFB), the first with a
-# private sound server (WITH_PULSE).
+# The window cases run on a private X server, the first two with a private
+# sound server, both started by WITH_SERVERS.
 set -u
 
-. "$(dirname "${BASH_SOURCE[0]}")/../support/stop-pid.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
 
 # check-messages.sh play PROGRAM LOG: the game until its window is up and its
 # first cue is due, with its standard error in LOG.
@@ -35,11 +35,11 @@ if [ "${1:-}" = play ] && [ "$#" -eq 3 ]; then
     exit 0
 fi
 
-if [ "$#" -ne 3 ]; then
-    echo "usage: check-messages.sh PROGRAM WITH_XVFB WITH_PULSE" >&2
+if [ "$#" -ne 2 ]; then
+    echo "usage: check-messages.sh PROGRAM WITH_SERVERS" >&2
     exit 2
 fi
-program=$1 with_xvfb=$2 with_pulse=$3
+program=$1 with_servers=$2
 self=$(realpath "$0")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quadrelle-messages.XXXXXX") || exit 2
@@ -93,17 +93,17 @@ no_display "a Wayland session whose compositor is gone" XDG_SESSION_TYPE=wayland
 # silence and says which files it lacks, where.
 mkdir "$work/bin"
 cp "$program" "$work/bin/quadrelle"
-"$with_xvfb" "$with_pulse" "$self" play "$work/bin/quadrelle" "$work/copied.log" ||
+"$with_servers" --display --sound=pulseaudio "$self" play "$work/bin/quadrelle" "$work/copied.log" ||
     fail "the copied program did not play"
 expect_line "only the program, copied" "$work/copied.log" \
     "^quadrelle: sound files missing from $work/bin: 0\.wav, 1\.wav, 2\.wav, 3\.wav, wrong\.wav; the game plays in silence\$"
 
 # Beside its cues, whether the sound plays or there is no server to play it.
-"$with_xvfb" "$with_pulse" "$self" play "$program" "$work/sound.log" ||
+"$with_servers" --display --sound=pulseaudio "$self" play "$program" "$work/sound.log" ||
     fail "the game did not play with a sound server"
 [ -s "$work/sound.log" ] && { fail "with its cues and a sound server, the game said:"; cat "$work/sound.log" >&2; }
 PULSE_SERVER="unix:$work/no-server" PIPEWIRE_REMOTE="$work/no-pipewire" \
-    "$with_xvfb" "$self" play "$program" "$work/silent.log" ||
+    "$with_servers" --display "$self" play "$program" "$work/silent.log" ||
     fail "the game did not play without a sound server"
 [ -s "$work/silent.log" ] && { fail "with its cues and no sound server, the game said:"; cat "$work/silent.log" >&2; }
 
