@@ -140,6 +140,33 @@ private slots:
         QCOMPARE(window.playbackTimer().interval() != 0, panel >= 0 && right);
         QCOMPARE(window.flashTimer().interval() != 0, panel >= 0 && !right);
     }
+
+    // A key that went down while the playback ran, and is held on into the
+    // turn, repeats there: the repeats are no press.
+    void aKeyHeldIntoTheTurnRepeatsInVain() {
+        QVERIFY(run("setxkbmap", {"us"}));
+        CountingSpeaker speaker;
+        MainWindow window(speaker, [] {});
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        KeyLog log;
+        window.installEventFilter(&log);
+        QVERIFY(xdotool("keydown", "10"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.playbackTimer().interval() == 0, 3000);
+        // The server repeats a held key 25 times a second.
+        const auto presses = [&log] {
+            return std::count_if(log.entries.begin(), log.entries.end(),
+                                 [](const KeyLog::Entry& e) { return e.type == QEvent::KeyPress; });
+        };
+        const auto before = presses();
+        QTRY_VERIFY_WITH_TIMEOUT(presses() >= before + 5, 5000);
+        QVERIFY(xdotool("keyup", "10"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.find(QEvent::KeyRelease, 10), 2000);
+        QVERIFY(window.game().state().entered.empty());
+        QCOMPARE(window.panel(0).colour(), design::PanelColours[0]);
+        QCOMPARE(window.flashTimer().interval(), 0);
+    }
 };
 
 QTEST_MAIN(KeyboardLayoutTest)
