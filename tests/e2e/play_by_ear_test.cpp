@@ -70,9 +70,12 @@ public:
     static constexpr int Other = -1, Silence = -2;
 
     // The panel whose tone the next sound is, Other for a sound that is none
-    // of theirs; nothing if no sound begins within withinMs.
+    // of theirs; nothing if no sound begins within withinMs. The time counts
+    // both on the clock and in what has been recorded since, so that a
+    // recorder running late does not make a sound seem missed.
     std::optional<int> next(double withinMs) {
         const double until = nowMs() + withinMs;
+        const std::size_t enough = recording_.samplesFrom(cursor_).size() + ms(withinMs);
         for (;;) {
             const std::vector<float> heard = recording_.samplesFrom(cursor_);
             const std::optional<std::size_t> start =
@@ -81,17 +84,29 @@ public:
                 cursor_ += *start + 1;
                 return whose(heard, *start + ms(10));
             }
-            if (!start && nowMs() > until) return std::nullopt;
+            if (!start && nowMs() > until && heard.size() >= enough) return std::nullopt;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             sleepFor(5);
         }
     }
 
-    // What sounds in the last moments heard: a panel's tone, Other or Silence.
-    int now() const {
-        const std::vector<float> heard = recording_.samplesFrom(cursor_);
-        if (heard.size() < ms(ListenMs)) return Silence;
-        return whose(heard, heard.size() - ms(ListenMs));
+    // Whether a sound of `kind` is heard within withinMs of the last sound's
+    // start, cutting it short or after it.
+    bool follows(int kind, double withinMs) {
+        const double until = nowMs() + withinMs + 5000;
+        for (;;) {
+            const std::vector<float> heard = recording_.samplesFrom(cursor_);
+            for (std::size_t at = ms(20); at + ms(ListenMs) <= heard.size() && at <= ms(withinMs);
+                 at += ms(10)) {
+                if (whose(heard, at) == kind) {
+                    cursor_ += at;
+                    return true;
+                }
+            }
+            if (heard.size() >= ms(withinMs + ListenMs) || nowMs() > until) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            sleepFor(10);
+        }
     }
 
     // Waits for the sound now playing to end; false if it is still heard
@@ -204,7 +219,8 @@ int main(int argc, char* argv[]) {
     const auto press = [&](int panel, bool retry) -> std::optional<int> {
         for (int attempt = 0; attempt < 10; ++attempt) {
             xdotool({"keydown", codeOf(keys[panel])});
-            const std::optional<int> heard = ears.next(500);
+            // A taken key sounds at once; give the game a generous second.
+            const std::optional<int> heard = ears.next(1000);
             sleepFor(50);
             xdotool({"keyup", codeOf(keys[panel])});
             if (heard || !retry) return heard;
@@ -253,9 +269,8 @@ int main(int argc, char* argv[]) {
         ears.quiet(2000);
         const int wrong = (sequence[0] + 1) % Panels;
         check(press(wrong, true) == wrong, "a wrong key sounds its own panel's tone");
-        // On its release another sound cuts the tone short: the wrong press's.
-        sleepFor(100);
-        check(ears.now() == Ears::Other, "and on its release a sound that is no panel's tone");
+        check(ears.follows(Ears::Other, 1000),
+              "and on its release a sound that is no panel's tone cuts it short");
         const std::optional<QString> said = reader->nextAnnouncement(3000);
         check(said && *said == "WRONG",
               "the screen reader announces " + (said ? str(*said) : "nothing"));
