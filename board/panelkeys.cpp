@@ -35,11 +35,22 @@ std::vector<PanelKeys::HeldKey>::iterator PanelKeys::find(const Key& key) {
                         [&key](const HeldKey& held) { return held.key == key; });
 }
 
+bool PanelKeys::isUnflaggedRepeat(const Key& key, quint64 time) const {
+    // X11 sends a held key's repeats as a release and a press of the same
+    // time. Qt flags the pair as auto-repeat when both have arrived together;
+    // on a busy machine the press sometimes comes a moment later, and neither
+    // is flagged. The release has been taken by then; the press is not a new
+    // one. Only the keyboard's own keys, which have a place, repeat so; the
+    // copies of them that a screen reader's bridge passes on carry no time.
+    return key.place != 0 && time != 0 && lastReleased_ && *lastReleased_ == key &&
+           releasedAt_ == time;
+}
+
 bool PanelKeys::press(const QKeyEvent& event) {
     const int panel = panelOf(event);
     if (panel < 0) return false;
-    if (event.isAutoRepeat()) return true;
     const Key key = keyOf(event);
+    if (event.isAutoRepeat() || isUnflaggedRepeat(key, event.timestamp())) return true;
     // A key that is down by our count and goes down again lost its release
     // on the way.
     if (const auto lost = find(key); lost != held_.end()) {
@@ -53,7 +64,10 @@ bool PanelKeys::press(const QKeyEvent& event) {
 }
 
 bool PanelKeys::release(const QKeyEvent& event) {
-    const auto held = find(keyOf(event));
+    const Key key = keyOf(event);
+    lastReleased_ = key;
+    releasedAt_ = event.timestamp();
+    const auto held = find(key);
     if (held == held_.end()) return panelOf(event) >= 0;
     if (event.isAutoRepeat()) return true;
     const int panel = held->panel;

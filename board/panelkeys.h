@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -49,8 +50,12 @@ private:
     static Key keyOf(const QKeyEvent& event);
     static int panelOf(const QKeyEvent& event);
     std::vector<HeldKey>::iterator find(const Key& key);
+    bool isUnflaggedRepeat(const Key& key, quint64 time) const;
 
     std::vector<HeldKey> held_;
+    // The last key to come up, and when.
+    std::optional<Key> lastReleased_;
+    quint64 releasedAt_ = 0;
 };
 
 }  // namespace quadrelle

@@ -255,12 +255,18 @@ int main(int argc, char* argv[]) {
             break;
         }
         ears.quiet(2000);
+        std::string answers;
         bool right = true;
         for (std::size_t i = 0; i < heard.size() && right; ++i) {
-            right = press(heard[i], i == 0) == heard[i];
+            const std::optional<int> sound = press(heard[i], i == 0);
+            right = sound == heard[i];
+            answers += " key " + std::to_string(keys[heard[i]]) + ": " +
+                       (!sound        ? "nothing"
+                        : *sound >= 0 ? Colours[*sound]
+                                      : "another sound");
             ears.quiet(2000);
         }
-        playing = check(right, "each key is heard with its own panel's tone");
+        playing = check(right, "each key is heard with its own panel's tone:" + answers);
         sequence = heard;
     }
 
