@@ -131,12 +131,12 @@ void pin(pid_t pid, const std::vector<int>& cores) {
 }
 
 // Plays `games` games of `rounds` rounds, each ended by a wrong press where
-// the last element is due.
+// the last element is due; every other round is repeated with the keys.
 void play(Player& player, int rounds, int games, std::vector<WrongPress>& wrongs) {
     std::vector<int> sequence = player.watchPlayback(1, 10000);
     for (int game = 0; game < games; ++game) {
         for (int round = 1; round < rounds; ++round) {
-            player.repeat(sequence);
+            player.repeat(sequence, round % 2 ? Hand::Mouse : Hand::Keys);
             sequence = player.watchPlayback(round + 1);
         }
         const std::vector<int> before(sequence.begin(), sequence.end() - 1);
@@ -267,6 +267,9 @@ int main(int argc, char* argv[]) {
     report.judge("press to light, " + std::to_string(t.pressToLight.size()) + " presses",
                  spread(t.pressToLight), "median <= 5, max <= 16 ms",
                  median(t.pressToLight) <= 5 && maximum(t.pressToLight) <= 16);
+    report.judge("key to light, " + std::to_string(t.keyToLight.size()) + " keys",
+                 spread(t.keyToLight), "median <= 5, max <= 16 ms",
+                 median(t.keyToLight) <= 5 && maximum(t.keyToLight) <= 16);
     report.note("screen sampling",
                 "every " + ms(sampling.meanPeriod, 2) + ", longest gap " + ms(sampling.longestGap));
     report.note("sound timing uncertainty", ms(session->recording->jitter()));

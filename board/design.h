@@ -24,8 +24,9 @@ inline constexpr std::array<Rect, PanelCount> Panels{Rect{20, 20, 77, 85}, Rect{
 inline constexpr std::array<Colour, PanelCount> PanelColours{0x0000C0, 0x00C000, 0xC00000,
                                                              0x00C0C0};
 
-inline constexpr std::array<const char*, PanelCount> PanelNames{"Red panel", "Green panel",
-                                                                "Blue panel", "Yellow panel"};
+// Each says the panel's key too, so that a screen reader tells how to play.
+inline constexpr std::array<const char*, PanelCount> PanelNames{
+    "Red panel, key 1", "Green panel, key 2", "Blue panel, key 3", "Yellow panel, key 4"};
 
 inline constexpr Rect Label{68, 92, 45, 16};
 inline constexpr const char* LabelText = "Round:";

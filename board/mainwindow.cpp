@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -90,6 +91,10 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
         connect(widget, &PanelWidget::released, this,
                 [this](int index, int button) { game_.releasePanel(index, button); });
     }
+    connect(&keys_, &PanelKeys::pressed, this,
+            [this](int index, int button) { game_.pressPanel(index, button); });
+    connect(&keys_, &PanelKeys::released, this,
+            [this](int index, int button) { game_.releasePanel(index, button); });
     buildMenu(quit ? std::move(quit) : [] { QCoreApplication::exit(0); });
     placeOnScreen();
 }
@@ -131,11 +136,26 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (!keys_.press(*event)) QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (!keys_.release(*event)) QMainWindow::keyReleaseEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The keys' releases go to the window that has the keyboard now.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) keys_.releaseHeldKeys();
+}
+
 void MainWindow::buildMenu(std::function<void()> quit) {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName("fileMenu");
     connect(file, &QMenu::aboutToShow, this, [this] {
         for (int i = 0; i < PanelCount; ++i) panelWidget(i)->releaseHeldButtons();
+        keys_.releaseHeldKeys();
     });
     newGame_ = file->addAction(tr("&New Game"));
     newGame_->setObjectName("newGameAction");

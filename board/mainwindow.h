@@ -7,6 +7,7 @@
 
 #include "board/controls.h"
 #include "board/intervaltimer.h"
+#include "board/panelkeys.h"
 #include "board/qtruntime.h"
 #include "game/game.h"
 
@@ -43,6 +44,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The panels' keys work wherever the keyboard is in the window; no panel
+    // takes the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenu(std::function<void()> quit);
@@ -55,6 +61,7 @@ private:
     IntervalTimer playbackTimer_;
     IntervalTimer flashTimer_;
     IntervalTimer restartTimer_;
+    PanelKeys keys_;
     QAction* newGame_ = nullptr;
     QAction* exit_ = nullptr;
     Game game_;

@@ -91,6 +91,23 @@ public:
     MainWindow window;
 };
 
+// A panel's key through the window system, as the keyboard sends it: to the
+// window, with no widget in it holding the focus.
+void keyDown(Window& w, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, bool repeat = false) {
+    QTest::simulateEvent(w.window.windowHandle(), true, key, modifiers, {}, repeat);
+}
+void keyUp(Window& w, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, bool repeat = false) {
+    QTest::simulateEvent(w.window.windowHandle(), false, key, modifiers, {}, repeat);
+}
+void type(Window& w, Qt::Key key) {
+    keyDown(w, key);
+    keyUp(w, key);
+}
+// The main row's key of a panel: 1 for panel 0 up to 4 for panel 3.
+Qt::Key keyOf(int panel) {
+    return static_cast<Qt::Key>(Qt::Key_1 + panel);
+}
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -296,6 +313,201 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.lit(d), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 2000);
         QCOMPARE(w.labelText(), QString("Round: 1"));
+    }
+
+    // Keys 1 to 4 on the main row and on the keypad are the panels' in
+    // reading order; no other key does anything to the game.
+    void keysPressThePanelsInReadingOrder_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<int>("panel");
+        for (int i = 0; i < PanelCount; ++i) {
+            QTest::addRow("%d", i + 1) << int(keyOf(i)) << false << i;
+            QTest::addRow("keypad %d", i + 1) << int(keyOf(i)) << true << i;
+        }
+        for (Qt::Key other : {Qt::Key_0, Qt::Key_5, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Return,
+                              Qt::Key_Tab, Qt::Key_A, Qt::Key_Up}) {
+            QTest::addRow("other %x", other) << int(other) << false << -1;
+        }
+        QTest::addRow("keypad 5") << int(Qt::Key_5) << true << -1;
+    }
+    void keysPressThePanelsInReadingOrder() {
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(int, panel);
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
+        const auto heard = w.speaker.names.size();
+        const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        keyDown(w, Qt::Key(key), modifiers);
+        for (int i = 0; i < PanelCount; ++i) QCOMPARE(w.lit(i), i == panel);
+        if (panel < 0) {
+            QCOMPARE(w.speaker.names.size(), heard);
+            QVERIFY(w.window.game().state().entered.empty());
+        } else {
+            QCOMPARE(w.speaker.names.back(), std::to_string(panel) + ".wav");
+            QCOMPARE(w.window.game().state().entered, std::to_string(panel));
+            QVERIFY(w.window.panelWidget(panel)->accessibleName().endsWith(
+                QStringLiteral(", key %1").arg(panel + 1)));
+        }
+        keyUp(w, Qt::Key(key), modifiers);
+        for (int i = 0; i < PanelCount; ++i) QVERIFY(w.normal(i));
+        QCOMPARE(w.labelText(), QString(panel < 0 || panel == w.digit(1) ? "Round: 1" : "WRONG"));
+        // Nothing has taken the keyboard's focus, so nothing draws a frame for it.
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+    }
+
+    void playsARoundWithKeysAlone() {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
+        const int first = w.digit(1);
+        keyDown(w, keyOf(first));
+        QVERIFY(w.lit(first));
+        QCOMPARE(w.speaker.names.back(), std::to_string(first) + ".wav");
+        keyUp(w, keyOf(first));
+        QVERIFY(w.normal(first));
+        QCOMPARE(w.window.playbackTimer().interval(), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(w.labelText(), QString("Round: 2"), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
+
+        // Right first, then wrong: the expected panel blinks and a new game follows.
+        type(w, keyOf(w.digit(1)));
+        const int expected = w.digit(2);
+        type(w, keyOf((expected + 1) % PanelCount));
+        QCOMPARE(w.labelText(), QString("WRONG"));
+        QCOMPARE(w.speaker.names.back(), std::string("wrong.wav"));
+        QCOMPARE(w.window.game().state().flashingPanel, expected);
+        QVERIFY(w.window.flashTimer().interval() != 0);
+        QTRY_COMPARE_WITH_TIMEOUT(w.labelText(), QString("Round: 1"), 3000);
+        QCOMPARE(w.sequence().size(), 1u);
+        for (int i = 0; i < PanelCount; ++i) QVERIFY(w.normal(i));
+    }
+
+    // While any of the three timers runs a key is refused as a click is: no
+    // cue, no light, no digit, and its release checks nothing.
+    void keysAreRefusedDuringPlaybackFlashAndWait() {
+        Window w;
+        const auto refused = [&w](const char* when) {
+            const auto heard = w.speaker.names.size();
+            const std::string entered = w.window.game().state().entered;
+            const std::string label = w.labelText().toStdString();
+            for (int i = 0; i < PanelCount; ++i) {
+                const bool wasLit = w.lit(i);
+                type(w, keyOf(i));
+                QVERIFY2(w.lit(i) == wasLit, when);
+            }
+            QVERIFY2(w.speaker.names.size() == heard, when);
+            QVERIFY2(w.window.game().state().entered == entered, when);
+            QVERIFY2(w.labelText().toStdString() == label, when);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(w.lit(w.digit(1)), 2000);
+        refused("while the playback shows its light");
+        QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 2000);
+
+        type(w, keyOf((w.digit(1) + 1) % PanelCount));
+        QCOMPARE(w.labelText(), QString("WRONG"));
+        QVERIFY(w.window.flashTimer().interval() != 0);
+        refused("during the flash");
+        QTRY_VERIFY_WITH_TIMEOUT(w.window.restartTimer().interval() != 0, 1000);
+        refused("during the wait before the new game");
+        QTRY_COMPARE_WITH_TIMEOUT(w.labelText(), QString("Round: 1"), 2000);
+    }
+
+    // A key held down repeats as the keyboard's auto-repeat: one press, one
+    // release.
+    void autoRepeatAddsNothing() {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
+        const int first = w.digit(1);
+        keyDown(w, keyOf(first));
+        const auto heard = w.speaker.names.size();
+        for (int i = 0; i < 10; ++i) {
+            keyUp(w, keyOf(first), {}, true);
+            keyDown(w, keyOf(first), {}, true);
+        }
+        QVERIFY(w.lit(first));
+        QCOMPARE(w.speaker.names.size(), heard);
+        QCOMPARE(w.window.game().state().entered, std::to_string(first));
+        QVERIFY(w.playersTurn());
+        keyUp(w, keyOf(first));
+        QVERIFY(w.normal(first));
+        QCOMPARE(w.window.playbackTimer().interval(), 500);
+    }
+
+    // The File menu opening from the keyboard, or another window taking the
+    // keyboard, while a panel's key is down: the press is checked then, and
+    // the key's late release does nothing more.
+    void aKeyHeldWhenTheKeyboardGoesElsewhereIsReleased_data() {
+        QTest::addColumn<bool>("menu");
+        QTest::addRow("the File menu opens") << true;
+        QTest::addRow("another window is activated") << false;
+    }
+    void aKeyHeldWhenTheKeyboardGoesElsewhereIsReleased() {
+        QFETCH(bool, menu);
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
+        const int first = w.digit(1);
+        keyDown(w, keyOf(first));
+        QVERIFY(w.lit(first));
+        QWidget other;
+        QMenu* file = w.window.menuBar()->actions()[0]->menu();
+        if (menu) {
+            QTest::keyClick(w.window.windowHandle(), Qt::Key_F, Qt::AltModifier);
+            QTRY_VERIFY(file->isVisible());
+        } else {
+            other.setGeometry(400, 400, 50, 50);
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(!w.window.isActiveWindow());
+        }
+        QVERIFY(w.normal(first));
+        QCOMPARE(w.window.playbackTimer().interval(), 500);
+        if (menu) {
+            QTest::keyClick(file, Qt::Key_Escape);
+            QTRY_VERIFY(!file->isVisible());
+        } else {
+            other.hide();
+            w.window.activateWindow();
+            QTRY_VERIFY(w.window.isActiveWindow());
+        }
+        // The key comes up only now, and is down again in the next turn: a
+        // press like any other.
+        keyUp(w, keyOf(first));
+        QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
+        QCOMPARE(w.labelText(), QString("Round: 2"));
+        keyDown(w, keyOf(first));
+        QVERIFY(w.lit(first));
+        QCOMPARE(w.window.game().state().entered, std::to_string(first));
+        keyUp(w, keyOf(first));
+        QVERIFY(w.normal(first));
+        QCOMPARE(w.labelText(), QString("Round: 2"));
+    }
+
+    // The mouse on one panel and a key on another at the same time: two
+    // presses, each lit until its own release.
+    void aKeyAndTheMouseAreTwoPresses() {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
+        QCOMPARE(w.sequence().size(), 2u);
+        const int first = w.digit(1), hidden = w.digit(2);
+        const auto heard = w.speaker.names.size();
+        w.press(first);
+        keyDown(w, keyOf(hidden));
+        QVERIFY(w.lit(first));
+        QVERIFY(w.lit(hidden));
+        QCOMPARE(w.window.game().state().entered, w.sequence());
+        const std::vector<std::string> cues(w.speaker.names.begin() + long(heard),
+                                            w.speaker.names.end());
+        QCOMPARE(cues, (std::vector<std::string>{std::to_string(first) + ".wav",
+                                                 std::to_string(hidden) + ".wav"}));
+        w.release(first);
+        QVERIFY(w.normal(first));
+        QCOMPARE(w.lit(hidden), hidden != first);
+        keyUp(w, keyOf(hidden));
+        for (int i = 0; i < PanelCount; ++i) QVERIFY(w.normal(i));
+        // Both digits were right, the second one pressed before it was shown.
+        QCOMPARE(w.labelText(), QString("Round: 1"));
+        QVERIFY(w.playersTurn());
     }
 };
 

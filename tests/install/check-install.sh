@@ -144,6 +144,11 @@ check_layout() {
         { cat "$work/appstream.log" >&2; fail "the installed metainfo is not valid with its tree"; }
     grep -q "<release version=\"$upstream_version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" 2>/dev/null ||
         fail "the metainfo has no release $upstream_version"
+    local control
+    for control in keyboard pointing; do
+        grep -q "<control>$control</control>" "$prefix/share/metainfo/$app_id.metainfo.xml" 2>/dev/null ||
+            fail "the metainfo does not declare $control control"
+    done
 
     local size
     for size in 16 32 48; do

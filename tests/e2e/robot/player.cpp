@@ -61,19 +61,31 @@ std::vector<int> Player::watchPlayback(int length, double firstWithinMs,
 Click Player::click(int panel, int button, double holdMs) {
     const Layout layout = watch_.layout();
     hands_.moveTo(layout.centreX(panel), layout.centreY(panel));
-    Click click;
-    click.pressedAt = hands_.button(button, true);
     // A taken press lights its panel at once; give the game a generous second.
-    const double answerMs = button == LeftButton ? 1000 : holdMs;
+    return press(
+        panel, Hand::Mouse, [&](bool down) { return hands_.button(button, down); },
+        button == LeftButton ? 1000 : holdMs, holdMs);
+}
+
+Click Player::type(int panel, double holdMs) {
+    const std::string key = std::to_string(panel + 1);
+    return press(
+        panel, Hand::Keys, [&](bool down) { return hands_.key(key, down); }, 1000, holdMs);
+}
+
+Click Player::press(int panel, Hand hand, const std::function<double(bool)>& push, double answerMs,
+                    double holdMs) {
+    Click click;
+    click.pressedAt = push(true);
     if (const std::optional<PanelEvent> event = watch_.next(answerMs)) {
         if (event->panel != panel || !event->lit) {
-            hands_.button(button, false);
+            push(false);
             throw PlayError(named(event->panel) + " changed when " + named(panel) + " was pressed");
         }
         click.litAt = event->time;
     }
     sleepUntil(click.pressedAt + holdMs);
-    click.releasedAt = hands_.button(button, false);
+    click.releasedAt = push(false);
     if (click.litAt) {
         const PanelEvent off = expectEvent(1000, "a pressed panel to go dark on release");
         if (off.panel != panel || off.lit) {
@@ -83,17 +95,19 @@ Click Player::click(int panel, int button, double holdMs) {
         Light light{LightKind::Press, panel, *click.litAt, off.time};
         light.pressedAt = click.pressedAt;
         light.releasedAt = click.releasedAt;
+        light.hand = hand;
         lights_.push_back(light);
     }
     return click;
 }
 
-void Player::repeat(const std::vector<int>& panels) {
+void Player::repeat(const std::vector<int>& panels, Hand hand) {
     for (std::size_t i = 0; i < panels.size(); ++i) {
         // The game's turn begins a tenth of a second after the last light goes
         // dark, later when the machine is busy: a press before it is ignored.
         for (int attempt = 0;; ++attempt) {
-            if (click(panels[i]).litAt) break;
+            const Click c = hand == Hand::Keys ? type(panels[i]) : click(panels[i]);
+            if (c.litAt) break;
             if (i > 0 || attempt == 10) {
                 throw PlayError(named(panels[i]) + " did not light when pressed in the turn");
             }

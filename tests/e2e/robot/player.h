@@ -22,13 +22,17 @@ public:
 
 enum class LightKind { Playback, Press, Flash };
 
+// What the player presses the panels with: the left button, or the keys 1 to 4.
+enum class Hand { Mouse, Keys };
+
 struct Light {
     LightKind kind;
     int panel;
     double litAt = 0;   // on the screen
     double darkAt = 0;  // on the screen; 0 while still lit
-    // For presses: when the button went down and came up.
+    // For presses: when the button or key went down and came up, and which.
     double pressedAt = 0, releasedAt = 0;
+    Hand hand = Hand::Mouse;
     int playback = -1;  // which playback, counted from 0, for playback lights
 };
 
@@ -57,9 +61,11 @@ public:
                                    const std::function<void(int)>& whileLit = {});
     // A whole click on one panel, with no other light expected meanwhile.
     Click click(int panel, int button = LeftButton, double holdMs = 60);
+    // The same with the panel's key.
+    Click type(int panel, double holdMs = 60);
     // Repeats a sequence. The first press is tried again while the game still
     // ends its playback and ignores it.
-    void repeat(const std::vector<int>& panels);
+    void repeat(const std::vector<int>& panels, Hand hand = Hand::Mouse);
     // Presses `wrong` where `expected` is due and follows the flash up to the
     // new game's first light, whose playback is then watched to its end;
     // returns what happened, and the new game's panel in `newGame`.
@@ -76,6 +82,10 @@ public:
 
 private:
     PanelEvent expectEvent(double withinMs, const char* what);
+    // `push` puts the button or key down or up and returns when the server
+    // took it; a press that lights nothing within answerMs is let go.
+    Click press(int panel, Hand hand, const std::function<double(bool)>& push, double answerMs,
+                double holdMs);
 
     XScreen& screen_;
     XInput& hands_;

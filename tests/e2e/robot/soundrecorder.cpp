@@ -55,6 +55,7 @@ void SoundRecorder::read(int fd) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         const double at = nowMs();
         if (got <= 0) break;
+        const std::lock_guard<std::mutex> lock(mutex_);
         std::size_t i = 0;
         if (carry) {
             const std::int16_t s = static_cast<std::int16_t>(
@@ -74,6 +75,13 @@ void SoundRecorder::read(int fd) {
         }
         arrivals_.emplace_back(at, samples_.size());
     }
+}
+
+std::vector<float> SoundRecorder::samplesFrom(std::size_t from, double* arrivedAt) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (arrivedAt) *arrivedAt = arrivals_.empty() ? 0 : arrivals_.back().first;
+    if (from >= samples_.size()) return {};
+    return {samples_.begin() + static_cast<std::ptrdiff_t>(from), samples_.end()};
 }
 
 void SoundRecorder::stop() {

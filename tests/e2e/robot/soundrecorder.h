@@ -28,6 +28,9 @@ public:
 
     // Full scale is 1. Read them after stop().
     const std::vector<float>& samples() const { return samples_; }
+    // While it records: a copy of the samples from `from` on, and, in
+    // `arrivedAt`, when the last of them arrived.
+    std::vector<float> samplesFrom(std::size_t from, double* arrivedAt = nullptr) const;
     // When sample `index` was delivered, on the robot's clock.
     double timeOf(double index) const;
     double indexAt(double ms) const;
@@ -41,6 +44,7 @@ private:
     pid_t pid_ = -1;
     int fd_ = -1;
     std::thread reader_;
+    mutable std::mutex mutex_;  // over samples_ and arrivals_ while recording
     std::vector<float> samples_;
     // Per chunk read: when it arrived, and how many samples had come by then.
     std::vector<std::pair<double, std::size_t>> arrivals_;

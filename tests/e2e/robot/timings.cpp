@@ -13,7 +13,8 @@ Timings timingsOf(const std::vector<Light>& lights, const std::vector<WrongPress
             }
             previous = &light;
         } else if (light.kind == LightKind::Press) {
-            t.pressToLight.push_back(light.litAt - light.pressedAt);
+            (light.hand == Hand::Keys ? t.keyToLight : t.pressToLight)
+                .push_back(light.litAt - light.pressedAt);
         }
     }
     for (const WrongPress& w : wrongs) {

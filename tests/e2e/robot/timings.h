@@ -11,6 +11,7 @@ struct Timings {
     std::vector<double> lit;           // a playback light, lit to dark
     std::vector<double> dark;          // between two lights of one playback
     std::vector<double> pressToLight;  // button down to the panel lit
+    std::vector<double> keyToLight;    // key down to the panel lit
     // Wrong release to the 15th tick of the flash. That tick leaves the panel
     // dark as the 14th left it, so it is placed one blink's pace after the
     // last blink went dark.
