@@ -202,7 +202,11 @@ int main(int argc, char* argv[]) {
         if (twoBusyCores) pin(session->game->pid(), cores);
         play(*session->player, rounds, games, wrongs);
     } catch (const PlayError& e) {
-        std::fprintf(stderr, "screen_bench: %s\n", e.what());
+        // A robot whose own eyes stalled for longer than a light lasts may
+        // have missed what the game did; its longest stall tells.
+        const double stall = session ? session->watch->stats().longestGap : 0;
+        std::fprintf(stderr, "screen_bench: %s (the robot's longest look away: %s)\n", e.what(),
+                     ms(stall).c_str());
         if (twoBusyCores) {
             std::printf("summary: screen timing on two busy cores: a press was lost: %s\n",
                         e.what());
