@@ -5,9 +5,6 @@
 #include "sound/cuespeaker.h"
 
 int main(int argc, char* argv[]) {
-    // Before any thread starts: the environment is not safe to change while
-    // another thread may be reading it.
-    quadrelle::CueSpeaker::NameTheIcon();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quadrelle");
     QApplication::setApplicationDisplayName("Quadrelle");

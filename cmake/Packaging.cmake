@@ -14,9 +14,7 @@ set(QUADRELLE_MAINTAINER "Quadrelle developers <quadrelle@users.noreply.github.c
 
 set(QUADRELLE_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBDIR}/quadrelle)
 
-install(TARGETS quadrelle quadrelle_sound_module
-    RUNTIME DESTINATION ${QUADRELLE_INSTALL_PROGRAMDIR}
-    LIBRARY DESTINATION ${QUADRELLE_INSTALL_PROGRAMDIR})
+install(TARGETS quadrelle RUNTIME DESTINATION ${QUADRELLE_INSTALL_PROGRAMDIR})
 
 # sound/ names the cue files it makes.
 if(NOT QUADRELLE_CUE_FILES)

@@ -4,7 +4,7 @@
 RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
-    libsdl2-mixer-dev libpulse-dev
+    libpulse-dev libsndfile1-dev libsamplerate0-dev
     fonts-liberation2
 )
 
@@ -15,6 +15,7 @@ TEST_PACKAGES=(
     libgtest-dev
     xvfb xauth xdotool x11-utils x11-xkb-utils xkb-data imagemagick
     pulseaudio pulseaudio-utils sox
+    pipewire wireplumber pipewire-pulse
     desktop-file-utils appstream dpkg-dev file
     weston
     clang libclang-rt-14-dev

@@ -58,13 +58,12 @@ check_control() {
     grep -q 'pulseaudio | pipewire-pulse' <<<"$recommends" ||
         fail "Recommends '$recommends' names no sound server"
     grep -qw 'qt6-wayland' <<<"$recommends" || fail "Recommends '$recommends' lacks qt6-wayland"
-    # Every library the program and its sound module link must come from a
-    # package it depends on, and Qt's platform plugins, which it loads at run
-    # time, too.
+    # Every library the program links must come from a package it depends
+    # on, and Qt's platform plugins, which it loads at run time, too.
     grep -qw 'qt6-qpa-plugins' <<<"$depends" || fail "Depends '$depends' lacks qt6-qpa-plugins"
     local names soname path pkg elf
     names=$(sed -E 's/ *\([^)]*\)//g; s/ *\|[^,]*//g; s/ //g' <<<"$depends" | tr , '\n')
-    for elf in quadrelle quadrelle-sound.so; do
+    for elf in quadrelle; do
         while read -r soname; do
             path=$(ldd "$prefix/$program_dir/$elf" | awk -v so="$soname" '$1 == so { print $3 }')
             pkg=$(package_of "$path")
@@ -93,8 +92,6 @@ check_layout() {
             fail "bin/quadrelle leads to $(realpath "$link"), not to $program_dir/quadrelle"
     fi
     [ -x "$prefix/$program_dir/quadrelle" ] || fail "$program_dir/quadrelle is not an executable"
-    file -b "$prefix/$program_dir/quadrelle-sound.so" 2>/dev/null | grep -q 'shared object' ||
-        fail "the sound module $program_dir/quadrelle-sound.so is not beside the program"
     local cue
     for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
         file -b "$prefix/$program_dir/$cue" 2>/dev/null | grep -q 'WAVE audio' ||
@@ -154,8 +151,6 @@ check_start() {
         for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
             [ -f "/proc/$game_pid/cwd/$cue" ] || fail "$cue is not in the program's current folder"
         done
-        grep -q " $home/quadrelle-sound.so\$" "/proc/$game_pid/maps" ||
-            fail "the program did not load its sound module from its own folder"
     fi
     if kill -0 "$game_pid" 2>/dev/null; then
         kill -TERM "$game_pid"
