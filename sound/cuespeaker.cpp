@@ -23,11 +23,17 @@ constexpr std::int64_t Frames(std::chrono::microseconds time) {
 // What the server holds of ours, so that a busy machine cannot run it dry,
 // and how much of it must have played before it asks for more. A cue does
 // not wait behind that queue: it is written over it.
-constexpr auto Queued = std::chrono::milliseconds(50);
+constexpr auto Queued = std::chrono::milliseconds(100);
 constexpr auto Refill = std::chrono::milliseconds(5);
-// How far ahead of where the server has taken the stream a cue is written:
-// room for the write to reach it.
+// Where a cue starts, ahead of where the server has taken the stream (for
+// the write to reach it in time), and ahead of what it has played out, by
+// more than a busy machine's server may take to act on the write: so that a
+// cue never starts inside what was already played.
 constexpr std::int64_t LeadFrames = Rate / 1000;
+constexpr std::int64_t SafeFrames = 5 * Rate / 1000;
+// A cue whose answer from the server took longer than this waited on a hung
+// one.
+constexpr auto HungAfter = std::chrono::seconds(1);
 // The cues a held-up server keeps waiting, for when it answers.
 constexpr std::size_t MaxWaiting = 4;
 
@@ -260,6 +266,7 @@ void CueSpeaker::StartCue(const CueSamples* cue, Clock::time_point asked) {
     const bool asking = starting_ != nullptr;
     starting_ = cue;
     startingAsked_ = asked;
+    lastCue_ = Clock::now();
     if (asking) return;
     pa_operation* operation = pa_stream_update_timing_info(stream_, OnTiming, this);
     if (operation == nullptr) {
@@ -270,26 +277,34 @@ void CueSpeaker::StartCue(const CueSamples* cue, Clock::time_point asked) {
     pa_operation_unref(operation);
 }
 
-// The server's answer to where it plays: the cue that waited for it starts
-// there, a little ahead, or, resting, right where the stream stopped.
+// The server's answer to where it plays. Playing, the cue starts as far on
+// as the server has gone since it answered, and ahead of both what it has
+// taken and what it has played out (LeadFrames, SafeFrames). Resting, it
+// starts SafeFrames after where the stream stopped, and the stream plays on:
+// a server takes up to one of its periods from the stream as it starts it
+// again. Either way the cue never starts inside what was already played.
+// Without an answer it starts after what is queued.
 void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
     auto* speaker = static_cast<CueSpeaker*>(self);
     const CueSamples* cue = std::exchange(speaker->starting_, nullptr);
     if (cue == nullptr || stream != speaker->stream_) return;
     // One that waited on a hung server belongs to a light long gone.
-    if (Clock::now() - speaker->startingAsked_ > StaleAfter) return;
+    if (Clock::now() - speaker->startingAsked_ > HungAfter) return;
     std::int64_t at = speaker->written_;
     const pa_timing_info* timing = success != 0 ? pa_stream_get_timing_info(stream) : nullptr;
     if (timing != nullptr && timing->read_index_corrupt == 0) {
-        at = timing->read_index / static_cast<std::int64_t>(FrameBytes);
-        // Playing, the server has gone on at its pace since it answered.
-        if (!speaker->corked_) {
-            at +=
-                Frames(std::chrono::microseconds(pa_timeval_age(&timing->timestamp))) + LeadFrames;
+        const auto usec = [](pa_usec_t time) { return Frames(std::chrono::microseconds(time)); };
+        const std::int64_t index = timing->read_index / static_cast<std::int64_t>(FrameBytes);
+        if (speaker->corked_) {
+            at = index + SafeFrames;
+        } else {
+            const std::int64_t taken = index + usec(pa_timeval_age(&timing->timestamp));
+            const std::int64_t played = taken - usec(timing->sink_usec);
+            at = std::max(taken + LeadFrames,
+                          played + SafeFrames + usec(2 * timing->transport_usec));
         }
     }
     speaker->Start(cue, at);
-    speaker->lastCue_ = Clock::now();
     if (speaker->corked_) {
         Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
         speaker->corked_ = false;

@@ -400,9 +400,9 @@ TEST_F(CueSpeakerTest, StartsAheadOfWhatIsQueued) {
 // mid-swing.
 constexpr double ClickBand = 8000.0;
 
-// A gap in the playing, as a busy machine may leave, clicks too but is no
-// cut's doing: the null sink fills it with zeros, which a sounding cue never
-// holds for long.
+// A gap in the playing, where the server ran out of the game's sound, clicks
+// too: the null sink fills it with zeros, which a sounding cue never holds for
+// long.
 bool HasGap(SampleSpan samples) {
     std::size_t run = 0;
     for (const std::int16_t sample : samples) {
@@ -448,7 +448,7 @@ TEST_F(CueSpeakerTest, CutsOffWithoutAClick) {
             const SampleSpan around =
                 Slice(recording, recording.IndexAt(asked[i]) - Samples(milliseconds(20)),
                       Samples(milliseconds(100)));
-            if (HasGap(around)) continue;
+            if (HasGap(around)) return "the playing had a gap";
             ++judged;
             const double peak = HighBandPeak(around, Rate, ClickBand);
             if (peak >= limit) {
@@ -456,18 +456,9 @@ TEST_F(CueSpeakerTest, CutsOffWithoutAClick) {
                           " cuts off " + cues[i - 1].first + "; ";
             }
         }
-        if (judged < 3) return "too many gaps in the playing to judge the cuts";
-        return clicks;
+        return judged == asked.size() - 1 ? clicks : "not every cut was judged";
     };
-    // A machine busy enough to make the recorder drop samples splices the
-    // recording, which sounds like a click; a cut without a fade clicks in
-    // every take.
-    std::string problem;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        problem = take();
-        if (problem.empty()) break;
-    }
-    EXPECT_EQ(problem, "");
+    EXPECT_EQ(take(), "");
 }
 
 // Names that lead to nothing a cue can be made of.
@@ -744,11 +735,7 @@ std::size_t WakeUps() {
 // the rest plays out whole and the rest does not click; the next cue is
 // heard at once, and whole.
 TEST_F(CueSpeakerTest, RestsWhenQuietAndPlaysTheNextCueAtOnce) {
-    // A busy machine's gap in the playing, or samples the recorder dropped,
-    // would sound like a click too: such a take is taken again, where a rest
-    // that clicks clicks in every take.
-    std::string problem;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    {
         const Recording played = Record(
             [&] {
                 speaker_.playCue("0.wav");
@@ -767,16 +754,15 @@ TEST_F(CueSpeakerTest, RestsWhenQuietAndPlaysTheNextCueAtOnce) {
         const double limit = std::max(10 * HighBandPeak(body, Rate, ClickBand), 0.0002);
         const ::testing::AssertionResult whole = HoldsWhole(played.samples, "0.wav");
         const double peak = HighBandPeak(played.samples, Rate, ClickBand);
-        problem =
+        const std::string problem =
             HasGap(Slice(played, *first + Samples(milliseconds(20)), Samples(milliseconds(380))))
                 ? "the playing had a gap"
             : !whole
                 ? std::string("the cue before the rest was not heard whole: ") + whole.message()
             : peak >= limit ? "the rest clicked (" + std::to_string(peak) + ")"
                             : "";
-        if (problem.empty()) break;
+        EXPECT_EQ(problem, "");
     }
-    EXPECT_EQ(problem, "");
 
     std::string listing;
     EXPECT_NE(OurStream(listing).find("Corked: yes"), std::string::npos)
