@@ -2,8 +2,8 @@
 //
 // What the game costs while it waits for the player: it plays its first
 // element, then nothing happens for N seconds (10 unless told). Every thread's
-// CPU time and wake-ups over that time, from /proc. Run it inside an X server
-// and tests/support/with-pulse.sh.
+// CPU time and wake-ups over that time, from /proc. Run it inside
+// tests/support/with-servers.sh --display --sound=pulseaudio.
 #include <unistd.h>
 
 #include <cstdio>

@@ -4,8 +4,8 @@
 // rounds, each ended by a wrong press, with presses made through Qt's window
 // system layer. It measures what each playCue costs the GUI thread and the
 // longest time a request waits for the event loop, which is as long as the
-// game can be late to light a panel or take a press. Run it inside an X
-// server and tests/support/with-pulse.sh; the build puts the cue files
+// game can be late to light a panel or take a press. Run it inside
+// tests/support/with-servers.sh --display --sound=pulseaudio; the build puts the cue files
 // beside it, where start-up looks for them.
 #include <unistd.h>
 #include <QApplication>

@@ -8,7 +8,7 @@
 // --rests the player waits 0.1, 1, 3 and 10 s before each turn's first press,
 // and how soon that press is heard is judged against the wait of 0.1 s, when
 // the sound output is still playing.
-// Run it inside tests/e2e/with-xvfb.sh and tests/support/with-pulse.sh.
+// Run it inside tests/support/with-servers.sh --display --sound=pulseaudio.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,7 +162,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(
             stderr,
             "usage: screen_bench --program PATH [--rounds N] [--games N] [--load] [--rests]\n"
-            "inside an X server and with-pulse.sh\n");
+            "inside tests/support/with-servers.sh --display --sound=pulseaudio\n");
         return 2;
     }
     const std::optional<CueTones> tones = measureCues(folderOf(program));

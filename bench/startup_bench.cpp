@@ -4,8 +4,8 @@
 // process then holds, for the game and for a bare Qt 6 main window, run in
 // turn so that both see the same machine. A third start, of the bare window
 // with a menu and a line of text, shows what the fonts and the menu bar cost
-// any window that has them. Run it inside an X server and
-// tests/support/with-pulse.sh.
+// any window that has them. Run it inside
+// tests/support/with-servers.sh --display --sound=pulseaudio.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

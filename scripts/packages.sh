@@ -8,13 +8,14 @@ RUN_PACKAGES=(
     fonts-liberation2
 )
 
-# To run every test: a virtual X server and clicks, a private sound server,
+# To run every test: a virtual X server and clicks, private sound servers,
 # sound analysis, package checks, a Wayland compositor, the fuzzer's compiler.
 TEST_PACKAGES=(
     "${RUN_PACKAGES[@]}"
     libgtest-dev
     xvfb xauth xdotool x11-utils x11-xkb-utils xkb-data imagemagick
     pulseaudio pulseaudio-utils sox
+    # The sound tests on PipeWire too, as most desktops now have it.
     pipewire wireplumber pipewire-pulse
     desktop-file-utils appstream dpkg-dev file
     weston

@@ -31,12 +31,14 @@
 #include "bench/report.h"
 #include "board/mainwindow.h"
 #include "sound/cuespeaker.h"
+#include "tests/fakes/speakers.h"
 #include "tests/support/pulseserver.h"
 #include "tests/support/scratchdirectory.h"
 
 namespace {
 
 using namespace quadrelle;
+using fake::SilentSpeaker;
 
 struct Options {
     double seconds = 30 * 60;
@@ -92,11 +94,6 @@ Usage usage() {
     }
     return u;
 }
-
-class SilentSpeaker final : public Speaker {
-public:
-    void playCue(const std::string&) override {}
-};
 
 struct Played {
     long games = 0;  // ended by a wrong press or by New Game

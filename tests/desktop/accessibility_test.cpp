@@ -1,6 +1,6 @@
 // What a screen reader finds in the window: the four panels by name, and the
-// status line, whose changes it is told of. Run under with-screen-reader.sh,
-// so that Qt's accessibility bridge is active as it is for a real user.
+// status line, whose changes it is told of. Run under with-servers.sh
+// --display --screen-reader, so that Qt's accessibility bridge is active as it is for a real user.
 #include <QAccessible>
 #include <QLabel>
 #include <QTest>
@@ -10,15 +10,12 @@
 
 #include "board/design.h"
 #include "board/mainwindow.h"
+#include "tests/fakes/speakers.h"
 
 using namespace quadrelle;
+using fake::SilentSpeaker;
 
 namespace {
-
-class SilentSpeaker final : public Speaker {
-public:
-    void playCue(const std::string&) override {}
-};
 
 struct Announcement {
     QAccessible::Event type;
@@ -61,7 +58,7 @@ private slots:
         // on a busy machine, so wait for it.
         QTRY_VERIFY2_WITH_TIMEOUT(
             QAccessible::isActive(),
-            "no accessibility bridge is active; run under with-screen-reader.sh", 5000);
+            "no accessibility bridge is active; run under with-servers.sh --screen-reader", 5000);
     }
 
     void cleanup() {

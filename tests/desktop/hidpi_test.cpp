@@ -12,15 +12,12 @@
 #include "board/controls.h"
 #include "board/design.h"
 #include "board/mainwindow.h"
+#include "tests/fakes/speakers.h"
 
 using namespace quadrelle;
+using fake::SilentSpeaker;
 
 namespace {
-
-class SilentSpeaker final : public Speaker {
-public:
-    void playCue(const std::string&) override {}
-};
 
 // The panel whose normal or lit colour this is, -1 for black, -2 for any
 // other colour.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# wayland-smoke.sh PROGRAM APP_ID WITH_PULSE
+# wayland-smoke.sh PROGRAM APP_ID WITH_SERVERS
 #
 # Runs the game natively on Wayland: a headless weston of its own, the game
-# with Qt's Wayland plugin and a private sound server (WITH_PULSE). The game
-# must connect, show its window titled "Quadrelle" under APP_ID, draw into it,
-# keep running for a few seconds and print no warning. Exits 77 (skipped)
-# only when weston cannot start on this machine at all.
+# with Qt's Wayland plugin and a private sound server (WITH_SERVERS is
+# with-servers.sh). The game must connect, show its window titled "Quadrelle"
+# under APP_ID, draw into it, keep running for a few seconds and print no
+# warning. Exits 77 (skipped) only when weston cannot start on this machine at
+# all.
 set -u
 
 # wayland-smoke.sh play PROGRAM DISPLAY LOG: the game's part, run by itself
@@ -30,10 +31,10 @@ if [ "${1:-}" = play ] && [ "$#" -eq 4 ]; then
 fi
 
 if [ "$#" -ne 3 ]; then
-    echo "usage: wayland-smoke.sh PROGRAM APP_ID WITH_PULSE" >&2
+    echo "usage: wayland-smoke.sh PROGRAM APP_ID WITH_SERVERS" >&2
     exit 2
 fi
-program=$1 app_id=$2 with_pulse=$3
+program=$1 app_id=$2 with_servers=$3
 
 if ! command -v weston >/dev/null 2>&1; then
     echo "weston is not installed: skipped"
@@ -43,11 +44,9 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/quadrelle-wayland.XXXXXX") || exit 2
 mkdir -m 0700 "$work/runtime"
 weston_pid=""
+. "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
 cleanup() {
-    if [ -n "$weston_pid" ]; then
-        kill -TERM "$weston_pid" 2>/dev/null
-        wait "$weston_pid" 2>/dev/null
-    fi
+    stop_pid "$weston_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -56,19 +55,14 @@ socket=quadrelle-$$
 XDG_RUNTIME_DIR=$work/runtime weston --no-config --backend=headless-backend.so \
     --socket="$socket" --idle-time=0 --log="$work/weston.log" >/dev/null 2>&1 &
 weston_pid=$!
-for _ in $(seq 100); do
-    [ -S "$work/runtime/$socket" ] && break
-    kill -0 "$weston_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -S "$work/runtime/$socket" ] || ! kill -0 "$weston_pid" 2>/dev/null; then
+if ! wait_for "$weston_pid" 10 test -S "$work/runtime/$socket" || ! kill -0 "$weston_pid" 2>/dev/null; then
     echo "weston cannot start here: skipped"
     cat "$work/weston.log" 2>/dev/null
     exit 77
 fi
 
 log=$work/game.log
-"$with_pulse" "$0" play "$program" "$work/runtime/$socket" "$log"
+"$with_servers" --sound=pulseaudio "$0" play "$program" "$work/runtime/$socket" "$log"
 status=$?
 
 failures=0

@@ -3,8 +3,8 @@
 // Plays the real program on a real X server as a person would: it watches the
 // panels on the screen, repeats each playback with the mouse, makes a wrong
 // press, uses the File menu from the keyboard, resizes the window, and listens
-// to the sound server's output for each panel's tone. Run it inside an X
-// server and with-pulse.sh; it starts the program in DIR, which should not be
+// to the sound server's output for each panel's tone. Run it inside
+// with-servers.sh --display --sound=...; it starts the program in DIR, which should not be
 // the program's own folder.
 #include <cmath>
 #include <cstdio>
@@ -79,7 +79,7 @@ int main(int argc, char* argv[]) {
     if (program.empty() || workdir.empty() || !monitor) {
         std::fprintf(stderr,
                      "usage: play_test --program PATH --workdir DIR [--screenshot FILE]\n"
-                     "inside an X server and tests/support/with-pulse.sh\n");
+                     "inside tests/support/with-servers.sh --display --sound=pulseaudio\n");
         return 2;
     }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # run-play-test.sh PLAY_TEST BUILD_DIR installed|build SCREENSHOT
 #
-# Plays the program with PLAY_TEST on a private X server and sound server,
-# started from a folder of its own: either as `cmake --install` lays it out in
-# a scratch prefix, or as it lies in BUILD_DIR.
+# Plays the program with PLAY_TEST, started from a folder of its own: either
+# as `cmake --install` lays it out in a scratch prefix, or as it lies in
+# BUILD_DIR. Run it under tests/support/with-servers.sh, with a display and a
+# sound server.
 set -euo pipefail
 
 if [ "$#" -ne 4 ]; then
@@ -11,10 +12,12 @@ if [ "$#" -ne 4 ]; then
     exit 2
 fi
 play_test=$1 build=$2 mode=$3 screenshot=$4
-here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quadrelle-play.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+play_pid=""
+. "$(dirname "$0")/../support/processes.sh"
+trap 'stop_pid "$play_pid"; rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT
 
 case "$mode" in
     installed)
@@ -39,5 +42,7 @@ fi
 echo "playing $program"
 
 mkdir "$work/elsewhere"
-"$here/with-xvfb.sh" "$here/../support/with-pulse.sh" \
-    "$play_test" --program "$program" --workdir "$work/elsewhere" --screenshot "$screenshot"
+# In the background, so that a signal to this script is acted on at once.
+"$play_test" --program "$program" --workdir "$work/elsewhere" --screenshot "$screenshot" &
+play_pid=$!
+wait "$play_pid"

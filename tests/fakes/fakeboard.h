@@ -10,6 +10,7 @@
 
 #include "game/game.h"
 #include "game/host.h"
+#include "tests/fakes/speakers.h"
 
 namespace quadrelle::fake {
 
@@ -51,12 +52,6 @@ struct ColourChange {
     int panel;
     Colour colour;
     bool operator==(const ColourChange&) const = default;
-};
-
-struct Cue {
-    long long time;
-    std::string name;
-    bool operator==(const Cue&) const = default;
 };
 
 class FakePanel final : public Panel {
@@ -144,16 +139,6 @@ public:
     bool allowDirectoryChange = true;
 };
 
-class RecordingSpeaker final : public Speaker {
-public:
-    explicit RecordingSpeaker(const VirtualClock& clock) : clock_(clock) {}
-    void playCue(const std::string& name) override { cues.push_back({clock_.now(), name}); }
-    std::vector<Cue> cues;
-
-private:
-    const VirtualClock& clock_;
-};
-
 // The rules wired to the fake board, loaded and ready: the first game's
 // playback is armed at time 0.
 struct Rig {
@@ -163,7 +148,7 @@ struct Rig {
     Game* gamePtr = nullptr;
     FakeBoard board{clock, gamePtr};
     FakeRuntime runtime;
-    RecordingSpeaker speaker{clock};
+    RecordingSpeaker speaker{[this] { return clock.now(); }};
     Game game{board, runtime, speaker};
 
     const GameState& state() const { return game.state(); }

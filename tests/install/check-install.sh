@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_PULSE
+# check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_SERVERS
 #
 # Installs the game the way a user gets it and checks what lands on disk:
 #   prefix  cmake --install BUILD_DIR into a scratch prefix;
@@ -9,15 +9,16 @@
 # program in PROGRAM_DIR (relative to the prefix) with its five cue files
 # beside it, the desktop entry, the metainfo and the icons. Then the
 # installed program is started through the link from another directory,
-# under the private sound server of WITH_PULSE, and must move into its own
-# folder, where the cues are, and keep running until it is stopped.
+# under a private sound server of WITH_SERVERS (with-servers.sh), and must
+# move into its own folder, where the cues are, and keep running until it is
+# stopped.
 set -euo pipefail
 
 if [ "$#" -ne 6 ]; then
-    echo "usage: check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_PULSE" >&2
+    echo "usage: check-install.sh prefix|deb BUILD_DIR APP_ID PROGRAM_DIR VERSION WITH_SERVERS" >&2
     exit 2
 fi
-mode=$1 dir=$2 app_id=$3 program_dir=$4 version=$5 with_pulse=$6
+mode=$1 dir=$2 app_id=$3 program_dir=$4 version=$5 with_servers=$6
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quadrelle-install.XXXXXX")
 game_pid=""
@@ -192,7 +193,7 @@ deb)
 esac
 
 check_layout "$prefix"
-"$with_pulse" "$0" start "$prefix" "$app_id" "$program_dir" "$version" "$with_pulse" ||
+"$with_servers" --sound=pulseaudio "$0" start "$prefix" "$app_id" "$program_dir" "$version" "$with_servers" ||
     failures=$((failures + 1))
 
 if [ "$failures" -ne 0 ]; then

@@ -12,16 +12,12 @@
 #include "board/controls.h"
 #include "board/design.h"
 #include "board/mainwindow.h"
+#include "tests/fakes/speakers.h"
 
 using namespace quadrelle;
+using fake::RecordingSpeaker;
 
 namespace {
-
-class RecordingSpeaker final : public Speaker {
-public:
-    void playCue(const std::string& name) override { names.push_back(name); }
-    std::vector<std::string> names;
-};
 
 // A panel taking a colour, as the player sees it.
 struct Change {

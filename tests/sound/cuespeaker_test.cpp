@@ -1,5 +1,6 @@
 // What CueSpeaker makes a real sound server play, recorded from the monitor of
-// a null sink. Run under tests/support/with-pulse.sh.
+// a null sink. Run under tests/support/with-servers.sh --sound=pulseaudio or
+// --sound=pipewire.
 #include "sound/cuespeaker.h"
 
 #include <gtest/gtest.h>

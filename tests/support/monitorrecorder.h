@@ -41,7 +41,7 @@ struct Recording {
 class MonitorRecorder {
 public:
     // Records `source` on the server that PULSE_SERVER names; by default the
-    // monitor that with-pulse.sh names in QUADRELLE_PULSE_MONITOR.
+    // monitor that with-servers.sh names in QUADRELLE_PULSE_MONITOR.
     explicit MonitorRecorder(std::string source = DefaultSource());
     ~MonitorRecorder();
     MonitorRecorder(const MonitorRecorder&) = delete;

@@ -10,8 +10,10 @@
 namespace quadrelle::testing {
 
 PulseServer::PulseServer(const std::filesystem::path& directory) : directory_(directory) {
+    const char* kind = getenv("QUADRELLE_SOUND_SERVER");
     script_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"bash", QUADRELLE_PULSE_SERVER_SCRIPT, directory_.string()});
+        std::vector<std::string>{"bash", QUADRELLE_SOUND_SERVER_SCRIPT,
+                                 kind != nullptr ? kind : "pulseaudio", directory_.string()});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline && script_->Running()) {
         if (std::filesystem::exists(directory_ / "ready")) {

@@ -1,5 +1,7 @@
-// A private PulseAudio server with a null sink, run by pulse-server.sh for a
-// test or a benchmark that starts and stops servers of its own.
+// A private sound server with a null sink, run by sound-server.sh for a test
+// or a benchmark that starts and stops servers of its own: PulseAudio, or
+// PipeWire with pipewire-pulse where QUADRELLE_SOUND_SERVER is "pipewire", as
+// with-servers.sh sets it for what it runs.
 #pragma once
 
 #include <sys/types.h>
@@ -26,7 +28,8 @@ public:
     PulseServer& operator=(const PulseServer&) = delete;
 
     bool ready() const { return ready_; }
-    // The pulseaudio process itself, to freeze or kill it; -1 if unknown.
+    // The process that answers the protocol (pulseaudio or pipewire-pulse),
+    // to freeze or kill it; -1 if unknown.
     pid_t serverPid() const;
     void Stop();
 
