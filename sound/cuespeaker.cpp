@@ -23,7 +23,7 @@ constexpr std::int64_t Frames(std::chrono::microseconds time) {
 // What the server holds of ours, so that a busy machine cannot run it dry,
 // and how much of it must have played before it asks for more. A cue does
 // not wait behind that queue: it is written over it.
-constexpr auto Queued = std::chrono::milliseconds(100);
+constexpr auto Queued = std::chrono::milliseconds(50);
 constexpr auto Refill = std::chrono::milliseconds(5);
 // Where a cue starts, ahead of where the server has taken the stream (for
 // the write to reach it in time), and ahead of what it has played out, by
@@ -31,6 +31,8 @@ constexpr auto Refill = std::chrono::milliseconds(5);
 // cue never starts inside what was already played.
 constexpr std::int64_t LeadFrames = Rate / 1000;
 constexpr std::int64_t SafeFrames = 5 * Rate / 1000;
+// 2.7 ms, within the room SafeFrames leaves; PipeWire's default is 21 ms.
+constexpr const char* PipeWireQuantum = "128/48000";
 // A cue whose answer from the server took longer than this waited on a hung
 // one.
 constexpr auto HungAfter = std::chrono::seconds(1);
@@ -188,6 +190,10 @@ void CueSpeaker::OpenStream() {
     const pa_sample_spec format{PA_SAMPLE_S16NE, Rate, 1};
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, "Sound cues");
+    // PipeWire's graph takes the stream a period (quantum) at a time, and
+    // cannot take back what it took: a quantum short enough keeps a cue
+    // written over the queue clear of it. PulseAudio ignores the property.
+    pa_proplist_sets(properties, "node.latency", PipeWireQuantum);
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
     stream_ = pa_stream_new_with_proplist(context_, "Sound cues", &format, nullptr, properties);
     pa_proplist_free(properties);
@@ -248,6 +254,7 @@ void CueSpeaker::Drop() {
     }
     waiting_.clear();
     starting_ = nullptr;
+    waking_ = false;
     current_ = {};
     fading_ = {};
 }
@@ -261,29 +268,38 @@ const CueSamples* CueSpeaker::Cue(const std::string& name) {
 }
 
 // Asks the server where it plays, for the cue to start there; a later cue
-// asked for meanwhile starts instead.
+// asked for meanwhile starts instead. A resting stream plays on first, and
+// is asked once the server takes sound from it again: as it starts a stream
+// again a server may take up to one of its periods at once.
 void CueSpeaker::StartCue(const CueSamples* cue, Clock::time_point asked) {
     const bool asking = starting_ != nullptr;
     starting_ = cue;
     startingAsked_ = asked;
     lastCue_ = Clock::now();
     if (asking) return;
+    if (corked_) {
+        Forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
+        corked_ = false;
+        waking_ = true;
+        return;
+    }
+    AskWhereItPlays();
+}
+
+void CueSpeaker::AskWhereItPlays() {
     pa_operation* operation = pa_stream_update_timing_info(stream_, OnTiming, this);
     if (operation == nullptr) {
-        starting_ = nullptr;
-        Start(cue, written_);
+        Start(std::exchange(starting_, nullptr), written_);
         return;
     }
     pa_operation_unref(operation);
 }
 
-// The server's answer to where it plays. Playing, the cue starts as far on
-// as the server has gone since it answered, and ahead of both what it has
-// taken and what it has played out (LeadFrames, SafeFrames). Resting, it
-// starts SafeFrames after where the stream stopped, and the stream plays on:
-// a server takes up to one of its periods from the stream as it starts it
-// again. Either way the cue never starts inside what was already played.
-// Without an answer it starts after what is queued.
+// The server's answer to where it plays: the cue starts as far on as the
+// server has gone since it answered, and ahead of both what it has taken and
+// what it has played out (LeadFrames, SafeFrames), so that it never starts
+// inside what was already played. Without an answer it starts after what is
+// queued.
 void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
     auto* speaker = static_cast<CueSpeaker*>(self);
     const CueSamples* cue = std::exchange(speaker->starting_, nullptr);
@@ -294,21 +310,12 @@ void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
     const pa_timing_info* timing = success != 0 ? pa_stream_get_timing_info(stream) : nullptr;
     if (timing != nullptr && timing->read_index_corrupt == 0) {
         const auto usec = [](pa_usec_t time) { return Frames(std::chrono::microseconds(time)); };
-        const std::int64_t index = timing->read_index / static_cast<std::int64_t>(FrameBytes);
-        if (speaker->corked_) {
-            at = index + SafeFrames;
-        } else {
-            const std::int64_t taken = index + usec(pa_timeval_age(&timing->timestamp));
-            const std::int64_t played = taken - usec(timing->sink_usec);
-            at = std::max(taken + LeadFrames,
-                          played + SafeFrames + usec(2 * timing->transport_usec));
-        }
+        const std::int64_t taken = timing->read_index / static_cast<std::int64_t>(FrameBytes) +
+                                   usec(pa_timeval_age(&timing->timestamp));
+        const std::int64_t played = taken - usec(timing->sink_usec);
+        at = std::max(taken + LeadFrames, played + SafeFrames + usec(2 * timing->transport_usec));
     }
     speaker->Start(cue, at);
-    if (speaker->corked_) {
-        Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
-        speaker->corked_ = false;
-    }
 }
 
 // The cue that sounds fades out from `at` while `cue` starts there; what was
@@ -331,6 +338,9 @@ void CueSpeaker::OnWrite(pa_stream*, std::size_t bytes, void* self) {
     if (frames == 0) return;
     speaker->Write(speaker->written_, frames, false);
     speaker->written_ += static_cast<std::int64_t>(frames);
+    if (std::exchange(speaker->waking_, false) && speaker->starting_ != nullptr) {
+        speaker->AskWhereItPlays();
+    }
     speaker->RestIfQuiet();
 }
 
