@@ -7,7 +7,7 @@
 // processes that only spin, and the on-screen timing is judged again. With
 // --rests the player waits 0.1, 1, 3 and 10 s before each turn's first press,
 // and how soon that press is heard is judged against the wait of 0.1 s, when
-// the sound output is still playing.
+// the sound output is still playing: no more than 1 ms later.
 // Run it inside tests/support/with-servers.sh --display --sound=pulseaudio.
 #include <signal.h>
 #include <sys/wait.h>
@@ -134,8 +134,8 @@ int reportRests(Session& session) {
         if (w == 0) {
             report.judge(what, measured, "heard", heard[w].size() == RestTurns);
         } else {
-            report.judge(what, measured, "median within 1 ms of 0.1 s",
-                         heard[w].size() == RestTurns && std::abs(median(heard[w]) - open) <= 1);
+            report.judge(what, measured, "median at most 1 ms after 0.1 s's",
+                         heard[w].size() == RestTurns && median(heard[w]) - open <= 1);
         }
     }
     report.note("sound timing uncertainty", ms(session.recording->jitter()));

@@ -254,7 +254,6 @@ void CueSpeaker::Drop() {
     }
     waiting_.clear();
     starting_ = nullptr;
-    waking_ = false;
     current_ = {};
     fading_ = {};
 }
@@ -268,25 +267,13 @@ const CueSamples* CueSpeaker::Cue(const std::string& name) {
 }
 
 // Asks the server where it plays, for the cue to start there; a later cue
-// asked for meanwhile starts instead. A resting stream plays on first, and
-// is asked once the server takes sound from it again: as it starts a stream
-// again a server may take up to one of its periods at once.
+// asked for meanwhile starts instead.
 void CueSpeaker::StartCue(const CueSamples* cue, Clock::time_point asked) {
     const bool asking = starting_ != nullptr;
     starting_ = cue;
     startingAsked_ = asked;
     lastCue_ = Clock::now();
     if (asking) return;
-    if (corked_) {
-        Forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
-        corked_ = false;
-        waking_ = true;
-        return;
-    }
-    AskWhereItPlays();
-}
-
-void CueSpeaker::AskWhereItPlays() {
     pa_operation* operation = pa_stream_update_timing_info(stream_, OnTiming, this);
     if (operation == nullptr) {
         Start(std::exchange(starting_, nullptr), written_);
@@ -295,11 +282,13 @@ void CueSpeaker::AskWhereItPlays() {
     pa_operation_unref(operation);
 }
 
-// The server's answer to where it plays: the cue starts as far on as the
-// server has gone since it answered, and ahead of both what it has taken and
-// what it has played out (LeadFrames, SafeFrames), so that it never starts
-// inside what was already played. Without an answer it starts after what is
-// queued.
+// The server's answer to where it plays. Playing, the cue starts as far on
+// as the server has gone since it answered, and ahead of both what it has
+// taken and what it has played out (LeadFrames, SafeFrames). Resting, it
+// starts SafeFrames after where the stream stopped, and the stream plays on:
+// a server may take up to one of its periods at once as it starts a stream
+// again. Either way the cue never starts inside what was already played.
+// Without an answer it starts after what is queued.
 void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
     auto* speaker = static_cast<CueSpeaker*>(self);
     const CueSamples* cue = std::exchange(speaker->starting_, nullptr);
@@ -310,12 +299,21 @@ void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
     const pa_timing_info* timing = success != 0 ? pa_stream_get_timing_info(stream) : nullptr;
     if (timing != nullptr && timing->read_index_corrupt == 0) {
         const auto usec = [](pa_usec_t time) { return Frames(std::chrono::microseconds(time)); };
-        const std::int64_t taken = timing->read_index / static_cast<std::int64_t>(FrameBytes) +
-                                   usec(pa_timeval_age(&timing->timestamp));
-        const std::int64_t played = taken - usec(timing->sink_usec);
-        at = std::max(taken + LeadFrames, played + SafeFrames + usec(2 * timing->transport_usec));
+        const std::int64_t index = timing->read_index / static_cast<std::int64_t>(FrameBytes);
+        if (speaker->corked_) {
+            at = index + SafeFrames;
+        } else {
+            const std::int64_t taken = index + usec(pa_timeval_age(&timing->timestamp));
+            const std::int64_t played = taken - usec(timing->sink_usec);
+            at = std::max(taken + LeadFrames,
+                          played + SafeFrames + usec(2 * timing->transport_usec));
+        }
     }
     speaker->Start(cue, at);
+    if (speaker->corked_) {
+        Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
+        speaker->corked_ = false;
+    }
 }
 
 // The cue that sounds fades out from `at` while `cue` starts there; what was
@@ -338,9 +336,6 @@ void CueSpeaker::OnWrite(pa_stream*, std::size_t bytes, void* self) {
     if (frames == 0) return;
     speaker->Write(speaker->written_, frames, false);
     speaker->written_ += static_cast<std::int64_t>(frames);
-    if (std::exchange(speaker->waking_, false) && speaker->starting_ != nullptr) {
-        speaker->AskWhereItPlays();
-    }
     speaker->RestIfQuiet();
 }
 

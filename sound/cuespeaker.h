@@ -89,7 +89,6 @@ private:
     void Drop();
     const CueSamples* Cue(const std::string& name);
     void StartCue(const CueSamples* cue, Clock::time_point asked);
-    void AskWhereItPlays();
     void Start(const CueSamples* cue, std::int64_t at);
     void Write(std::int64_t from, std::size_t frames, bool absolute);
     void RestIfQuiet();
@@ -115,9 +114,6 @@ private:
     // The cue that waits for the server's word on where it plays.
     const CueSamples* starting_ = nullptr;
     Clock::time_point startingAsked_;
-    // The stream plays on from a rest; the cue waits for the server to take
-    // sound from it.
-    bool waking_ = false;
     Clock::time_point lastCue_;
     // The frame of the stream that the next write of sound begins at.
     std::int64_t written_ = 0;
