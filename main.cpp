@@ -11,9 +11,6 @@
 #include "sound/cuespeaker.h"
 
 int main(int argc, char* argv[]) {
-    // Before any thread starts: the environment is not safe to change while
-    // another thread may be reading it.
-    quadrelle::CueSpeaker::NameTheIcon();
     const auto app = quadrelle::makeApplication(argc, argv);
     QApplication::setApplicationName("Quadrelle");
     QApplication::setApplicationDisplayName("Quadrelle");

@@ -1,4 +1,4 @@
-// screen_bench --program PATH [--rounds N] [--games N] [--load | --two-cores]
+// screen_bench --program PATH [--rounds N] [--games N] [--load | --two-cores] [--rests]
 //
 // The game's timing as a player meets it, on a real X server: how long each
 // light stays lit and dark on the screen, the flash and the restart after a
@@ -7,7 +7,10 @@
 // processes that only spin, and the on-screen timing is judged again. With
 // --two-cores the game and the X server share two cores with a spinning
 // process on each, as on a small machine that is busy: every press must
-// still light its panel at once.
+// still light its panel at once. With --rests the player waits 0.1, 1, 3 and
+// 10 s before each turn's first press, and how soon that press is heard is
+// judged against the wait of 0.1 s, when the sound output is still playing:
+// no more than 1 ms later.
 // Run it inside tests/support/with-servers.sh --display --sound=pulseaudio.
 #include <dirent.h>
 #include <sched.h>
@@ -15,9 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +32,7 @@
 #include "robot/session.h"
 #include "robot/stats.h"
 #include "robot/timings.h"
+#include "robot/tone.h"
 
 using namespace quadrelle::robot;
 using quadrelle::bench::ms;
@@ -148,8 +154,70 @@ void play(Player& player, int rounds, int games, std::vector<WrongPress>& wrongs
     }
 }
 
+// The waits before a turn's first press, the first with the output playing.
+constexpr double RestWaitsMs[] = {100, 1000, 3000, 10000};
+constexpr int RestTurns = 2;
+
+// Plays one game whose turns begin after each of RestWaitsMs in turn, and
+// returns, for each wait, how long after its first press each was heard.
+std::vector<std::vector<double>> playWithRests(Player& player, const SoundRecorder& recording) {
+    std::vector<std::vector<double>> heard(std::size(RestWaitsMs));
+    std::vector<int> sequence = player.watchPlayback(1, 10000);
+    for (int turn = 0; turn < RestTurns; ++turn) {
+        for (std::size_t w = 0; w < std::size(RestWaitsMs); ++w) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(RestWaitsMs[w]));
+            const std::size_t before = player.lights().size();
+            player.repeat(sequence);
+            for (std::size_t i = before; i < player.lights().size(); ++i) {
+                const Light& press = player.lights()[i];
+                if (press.kind != LightKind::Press) continue;
+                const auto indexAt = [&](double at) {
+                    return static_cast<std::size_t>(std::max(0.0, recording.indexAt(at)));
+                };
+                if (const auto at =
+                        onset(recording.samples(), indexAt(press.pressedAt - 20),
+                              indexAt(press.pressedAt + 300), 0.005f, 30, SoundRecorder::Rate)) {
+                    heard[w].push_back(recording.timeOf(static_cast<double>(*at)) -
+                                       press.pressedAt);
+                }
+                break;
+            }
+            sequence = player.watchPlayback(static_cast<int>(sequence.size()) + 1);
+        }
+    }
+    return heard;
+}
+
 std::string spread(const std::vector<double>& errors) {
     return "median " + ms(median(errors)) + ", max " + ms(maximum(errors));
+}
+
+// Plays with rests before each turn and reports how soon the first press of
+// a turn is heard.
+int reportRests(Session& session) {
+    const std::vector<std::vector<double>> heard =
+        playWithRests(*session.player, *session.recording);
+    session.recording->stop();
+    Report report("first press of a turn, after a wait");
+    const double open = heard[0].empty() ? 0 : median(heard[0]);
+    for (std::size_t w = 0; w < heard.size(); ++w) {
+        char wait[32];
+        std::snprintf(wait, sizeof wait, "%g s", RestWaitsMs[w] / 1000);
+        const std::string what = std::string("press to sound after ") + wait + ", " +
+                                 std::to_string(heard[w].size()) + " presses";
+        const std::string measured = heard[w].empty() ? "none heard"
+                                                      : "median " + ms(median(heard[w])) + ", " +
+                                                            ms(minimum(heard[w])) + " to " +
+                                                            ms(maximum(heard[w]));
+        if (w == 0) {
+            report.judge(what, measured, "heard", heard[w].size() == RestTurns);
+        } else {
+            report.judge(what, measured, "median at most 1 ms after 0.1 s's",
+                         heard[w].size() == RestTurns && median(heard[w]) - open <= 1);
+        }
+    }
+    report.note("sound timing uncertainty", ms(session.recording->jitter()));
+    return report.print();
 }
 
 }  // namespace
@@ -158,6 +226,7 @@ int main(int argc, char* argv[]) {
     std::string program;
     int rounds = 6, games = 3;
     bool loaded = false, twoBusyCores = false;
+    bool rests = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--program" && i + 1 < argc) program = argv[++i];
@@ -165,12 +234,13 @@ int main(int argc, char* argv[]) {
         if (option == "--games" && i + 1 < argc) games = std::max(1, std::atoi(argv[++i]));
         if (option == "--load") loaded = true;
         if (option == "--two-cores") twoBusyCores = true;
+        if (option == "--rests") rests = true;
     }
     const char* monitor = std::getenv("QUADRELLE_PULSE_MONITOR");
     if (program.empty() || !monitor) {
         std::fprintf(stderr,
                      "usage: screen_bench --program PATH [--rounds N] [--games N]"
-                     " [--load | --two-cores]\n"
+                     " [--load | --two-cores] [--rests]\n"
                      "inside tests/support/with-servers.sh --display --sound=pulseaudio\n");
         return 2;
     }
@@ -200,6 +270,7 @@ int main(int argc, char* argv[]) {
     try {
         session = std::make_unique<Session>(program, elsewhere.path(), monitor);
         if (twoBusyCores) pin(session->game->pid(), cores);
+        if (rests) return reportRests(*session);
         play(*session->player, rounds, games, wrongs);
     } catch (const PlayError& e) {
         // A robot whose own eyes stalled for longer than a light lasts may

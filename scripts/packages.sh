@@ -4,7 +4,7 @@
 RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
-    libsdl2-mixer-dev libpulse-dev
+    libpulse-dev libsndfile1-dev libsamplerate0-dev
     fonts-liberation2
 )
 

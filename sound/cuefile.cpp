@@ -1,10 +1,15 @@
 #include "sound/cuefile.h"
 
 #include <fcntl.h>
+#include <samplerate.h>
+#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace quadrelle {
@@ -96,12 +101,90 @@ bool TrimAndCheckWave(Bytes& bytes) {
     return frames / rate <= MaxCueSeconds;
 }
 
+// The checked bytes, as libsndfile reads them.
+struct Source {
+    const Bytes& bytes;
+    sf_count_t at = 0;
+};
+
+sf_count_t SourceLength(void* source) {
+    return static_cast<sf_count_t>(static_cast<Source*>(source)->bytes.size());
+}
+
+sf_count_t SourceSeek(sf_count_t offset, int whence, void* source) {
+    Source& from = *static_cast<Source*>(source);
+    const sf_count_t base = whence == SEEK_SET   ? 0
+                            : whence == SEEK_CUR ? from.at
+                                                 : SourceLength(source);
+    from.at = std::clamp<sf_count_t>(base + offset, 0, SourceLength(source));
+    return from.at;
+}
+
+sf_count_t SourceRead(void* into, sf_count_t count, void* source) {
+    Source& from = *static_cast<Source*>(source);
+    const sf_count_t got = std::clamp<sf_count_t>(count, 0, SourceLength(source) - from.at);
+    std::memcpy(into, from.bytes.data() + from.at, static_cast<std::size_t>(got));
+    from.at += got;
+    return got;
+}
+
+sf_count_t SourceWrite(const void*, sf_count_t, void*) {
+    return 0;
+}
+
+sf_count_t SourceTell(void* source) {
+    return static_cast<Source*>(source)->at;
+}
+
 }  // namespace
 
 std::optional<Bytes> ReadCueFile(const std::filesystem::path& path) {
     std::optional<Bytes> bytes = ReadRegularFile(path);
     if (!bytes || !TrimAndCheckWave(*bytes)) return std::nullopt;
     return bytes;
+}
+
+std::unique_ptr<const CueSamples> DecodeCue(const std::filesystem::path& path, int rate) {
+    const std::optional<Bytes> bytes = ReadCueFile(path);
+    if (!bytes) return nullptr;
+    Source source{*bytes};
+    SF_VIRTUAL_IO io{SourceLength, SourceSeek, SourceRead, SourceWrite, SourceTell};
+    SF_INFO format{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &format, &source);
+    if (file == nullptr) return nullptr;
+    const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> closing(file, sf_close);
+    if (format.frames <= 0 || format.channels <= 0 || format.samplerate <= 0 ||
+        static_cast<double>(format.frames) > MaxCueSeconds * format.samplerate) {
+        return nullptr;
+    }
+    const auto channels = static_cast<std::size_t>(format.channels);
+    std::vector<float> frames(static_cast<std::size_t>(format.frames) * channels);
+    const sf_count_t got = sf_readf_float(file, frames.data(), format.frames);
+    if (got <= 0) return nullptr;
+    // One channel, the mean of the file's.
+    std::vector<float> mono(static_cast<std::size_t>(got));
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        float sum = 0;
+        for (std::size_t c = 0; c < channels; ++c) sum += frames[i * channels + c];
+        mono[i] = sum / static_cast<float>(channels);
+    }
+    if (format.samplerate != rate) {
+        const double ratio = static_cast<double>(rate) / format.samplerate;
+        std::vector<float> converted(static_cast<std::size_t>(std::ceil(mono.size() * ratio)) + 1);
+        SRC_DATA data{};
+        data.data_in = mono.data();
+        data.input_frames = static_cast<long>(mono.size());
+        data.data_out = converted.data();
+        data.output_frames = static_cast<long>(converted.size());
+        data.src_ratio = ratio;
+        if (src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 1) != 0) return nullptr;
+        converted.resize(static_cast<std::size_t>(data.output_frames_gen));
+        mono = std::move(converted);
+    }
+    if (mono.empty()) return nullptr;
+    auto samples = std::make_unique<CueSamples>(mono.size());
+    src_float_to_short_array(mono.data(), samples->data(), static_cast<int>(mono.size()));
+    return samples;
 }
 
 }  // namespace quadrelle

@@ -1,10 +1,11 @@
-// Reading a cue file from disk, before it is decoded: whatever lies under a
-// cue's name, the game reads only what can be a cue, and never waits on it.
+// Reading a cue file from disk and decoding it: whatever lies under a cue's
+// name, the game reads only what can be a cue, and never waits on it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,5 +28,14 @@ inline constexpr double MaxCueSeconds = 60.0;
 // than the file holds is cut to what is there, so that the decoder sets
 // aside no more room than the file fills. Never blocks on the file.
 std::optional<std::vector<std::uint8_t>> ReadCueFile(const std::filesystem::path& path);
+
+// The cues as the game plays them: 16-bit mono at CueRate, the rate of its
+// own cue files; the sound server spreads the one channel over the speakers.
+inline constexpr int CueRate = 44100;
+using CueSamples = std::vector<std::int16_t>;
+
+// The cue file at `path`, if it can be a cue (ReadCueFile), decoded to
+// 16-bit mono at `rate`; null if it cannot be played.
+std::unique_ptr<const CueSamples> DecodeCue(const std::filesystem::path& path, int rate);
 
 }  // namespace quadrelle

@@ -1,137 +1,370 @@
 #include "sound/cuespeaker.h"
 
-#include <dlfcn.h>
+#include <pulse/pulseaudio.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <mutex>
-#include <string>
+#include <algorithm>
+#include <span>
 #include <system_error>
 #include <utility>
-#include <vector>
 
-#include "sound/speakerdevice.h"
-
-// Linked in where the outputs are built into the program itself, as in the
-// tests; otherwise the device thread loads it from the module.
-extern "C" __attribute__((weak)) void QuadrelleRunSpeakerDevice(quadrelle::SpeakerDevice*);
+#include "sound/cutfade.h"
 
 namespace quadrelle {
 
 namespace {
 
-using Clock = SpeakerDevice::Clock;
-
-// How long closing the game waits for the sound server to let go.
-constexpr auto CloseWait = std::chrono::seconds(1);
-// The cues a held-up device thread keeps for when it can play them.
+constexpr int Rate = CueRate;
+constexpr std::size_t FrameBytes = sizeof(std::int16_t);
+constexpr std::int64_t Frames(std::chrono::microseconds time) {
+    return time.count() * Rate / 1000000;
+}
+// What the server holds of ours, so that a busy machine cannot run it dry,
+// and how much of it must have played before it asks for more. A cue does
+// not wait behind that queue: it is written over it.
+constexpr auto Queued = std::chrono::milliseconds(50);
+constexpr auto Refill = std::chrono::milliseconds(5);
+// Where a cue starts, ahead of where the server has taken the stream (for
+// the write to reach it in time), and ahead of what it has played out, by
+// more than a busy machine's server may take to act on the write: so that a
+// cue never starts inside what was already played.
+constexpr std::int64_t LeadFrames = Rate / 1000;
+constexpr std::int64_t SafeFrames = 5 * Rate / 1000;
+// 2.7 ms, within the room SafeFrames leaves; PipeWire's default is 21 ms.
+constexpr const char* PipeWireQuantum = "128/48000";
+// A cue whose answer from the server took longer than this waited on a hung
+// one.
+constexpr auto HungAfter = std::chrono::seconds(1);
+// The cues a held-up server keeps waiting, for when it answers.
 constexpr std::size_t MaxWaiting = 4;
 
-// The module lies beside the program, wherever it was started from: never
-// looked for on a search path or in the current directory, whose contents
-// the game does not choose. Loaded once and kept for the life of the
-// process, since a thread held up by a hung server may still be in it.
-RunSpeakerDevice LoadDevice() {
-    if (&QuadrelleRunSpeakerDevice != nullptr) return &QuadrelleRunSpeakerDevice;
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return nullptr;
-    const std::filesystem::path module = program.parent_path() / CueSpeaker::ModuleName;
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return nullptr;
-    return reinterpret_cast<RunSpeakerDevice>(dlsym(handle, RunSpeakerDeviceSymbol));
+// Adds `voice`'s frames from `first` on into `mix`, faded from its cut on.
+template <typename Voice>
+void MixIn(const Voice& voice, std::int64_t first, std::span<std::int32_t> mix) {
+    const std::int64_t from = std::max(first, voice.start);
+    const std::int64_t to = std::min(first + static_cast<std::int64_t>(mix.size()), voice.End());
+    if (voice.cue == nullptr || from >= to) return;
+    CueSamples samples(voice.cue->begin() + (from - voice.start),
+                       voice.cue->begin() + (to - voice.start));
+    if (to > voice.fadeFrom) {
+        int done = static_cast<int>(from - voice.fadeFrom);
+        FadeOut(samples, 1, done);
+    }
+    std::int32_t* into = mix.data() + (from - first);
+    for (std::size_t i = 0; i < samples.size(); ++i) into[i] += samples[i];
+}
+
+void Forget(pa_operation* operation) {
+    if (operation != nullptr) pa_operation_unref(operation);
 }
 
 }  // namespace
 
-CueSpeaker::CueSpeaker(std::vector<std::string> preload, std::filesystem::path folder,
-                       Start start) {
-    if (folder.empty()) {
+std::int64_t CueSpeaker::Voice::End() const {
+    if (cue == nullptr) return start;
+    const std::int64_t whole = start + static_cast<std::int64_t>(cue->size());
+    return fadeFrom == Uncut ? whole : std::min(whole, fadeFrom + CutFadeFrames);
+}
+
+CueSpeaker::CueSpeaker(std::vector<std::string> preload, std::filesystem::path folder)
+    : preload_(std::move(preload)), folder_(std::move(folder)) {
+    if (folder_.empty()) {
         std::error_code error;
-        folder = std::filesystem::current_path(error);
-        if (error) folder = ".";
+        folder_ = std::filesystem::current_path(error);
+        if (error) folder_ = ".";
     }
-    device_ = std::make_shared<SpeakerDevice>(std::move(preload), std::move(folder));
-    device_->begun = start == Start::Now;
-    if (start == Start::Now) StartThread();
+    wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    mainloop_ = pa_threaded_mainloop_new();
+    if (wake_ < 0 || mainloop_ == nullptr) return;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+    // playCue's word: the cues asked for wait to be served.
+    const auto woken = [](pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t got = read(fd, &count, sizeof count);
+        static_cast<CueSpeaker*>(self)->Serve();
+    };
+    api->io_new(api, wake_, PA_IO_EVENT_INPUT, woken, this);
+    if (pa_threaded_mainloop_start(mainloop_) < 0) {
+        pa_threaded_mainloop_free(mainloop_);
+        mainloop_ = nullptr;
+        return;
+    }
+    // Its first wake connects.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
 }
 
-void CueSpeaker::NameTheIcon() {
-    setenv("PULSE_PROP_application.icon_name", IconName, 0);
-    const std::string pipeWireProps =
-        std::string("{ application.icon-name = \"") + IconName + "\" }";
-    setenv("PIPEWIRE_PROPS", pipeWireProps.c_str(), 0);
-}
-
-// Made only when the speaker starts, so that a game that starts it at Begin
-// spends nothing on it before its first frame.
-void CueSpeaker::StartThread() {
-    if (thread_.joinable()) return;
-    thread_ = std::thread([device = device_] {
-        bool quit = false;
-        {
-            std::unique_lock lock(device->mutex);
-            device->wake.wait(
-                lock, [&] { return device->begun || device->quit || !device->requests.empty(); });
-            quit = device->quit;
-        }
-        // Without its module the game plays on in silence.
-        const RunSpeakerDevice run = quit ? nullptr : LoadDevice();
-        if (run) {
-            run(device.get());
-        } else {
-            device->Finish();
-        }
-    });
-}
-
+// The client thread never waits on the server, so it stops at once, even
+// when the server hangs.
 CueSpeaker::~CueSpeaker() {
-    if (!thread_.joinable()) return;
-    std::unique_lock lock(device_->mutex);
-    device_->quit = true;
-    device_->wake.notify_all();
-    // A hung sound server can hold the device thread for ever; the game
-    // closes all the same and leaves the thread to the end of the process.
-    const bool finished =
-        device_->wake.wait_for(lock, CloseWait, [this] { return device_->finished; });
-    lock.unlock();
-    if (finished) {
-        thread_.join();
-    } else {
-        thread_.detach();
+    if (mainloop_ != nullptr) {
+        pa_threaded_mainloop_stop(mainloop_);
+        Drop();
+        pa_threaded_mainloop_free(mainloop_);
     }
+    if (wake_ >= 0) close(wake_);
 }
 
-// Only hands the cue over: the mixer takes it as it fills its next buffer,
-// and while the device is closed, the device thread wakes to open it. A
-// call never waits on the mixer, on the sound server or on a file. Before a
-// speaker made to start at Begin has begun, the first cue makes its thread.
 void CueSpeaker::playCue(const std::string& name) {
     if (name.empty()) return;
-    bool wake = false;
     {
-        const std::lock_guard lock(device_->mutex);
-        if (device_->finished) return;
-        // A device held up by a hung server keeps only the latest few.
-        if (device_->requests.size() >= MaxWaiting) device_->requests.pop_front();
-        device_->requests.push_back({name, Clock::now()});
-        wake = device_->phase != SpeakerDevice::Phase::Open;
+        const std::lock_guard lock(requestsMutex_);
+        if (requests_.size() >= MaxWaiting) requests_.pop_front();
+        requests_.push_back({name, Clock::now()});
     }
-    StartThread();
-    if (wake) device_->wake.notify_all();
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
 }
 
-void CueSpeaker::Begin() {
+// Takes the cues asked for: of several, the latest, since each cuts off the
+// one before. Without a server, a cue asks for one again, once the last try
+// is RetryInterval old; while the stream opens, the cues wait, while fresh.
+void CueSpeaker::Serve() {
     {
-        const std::lock_guard lock(device_->mutex);
-        device_->begun = true;
+        const std::lock_guard lock(requestsMutex_);
+        for (Request& request : requests_) waiting_.push_back(std::move(request));
+        requests_.clear();
     }
-    StartThread();
-    device_->wake.notify_all();
+    const auto now = Clock::now();
+    std::erase_if(waiting_, [now](const Request& r) { return now - r.asked > StaleAfter; });
+    while (waiting_.size() > MaxWaiting) waiting_.pop_front();
+    if (context_ == nullptr) {
+        if (lastAttempt_ && now - *lastAttempt_ < RetryInterval) {
+            waiting_.clear();
+            return;
+        }
+        if (lastAttempt_ && waiting_.empty()) return;
+        Connect(now);
+    }
+    if (!ready_) return;
+    const CueSamples* latest = nullptr;
+    Clock::time_point asked;
+    for (const Request& request : waiting_) {
+        if (const CueSamples* cue = Cue(request.name)) {
+            latest = cue;
+            asked = request.asked;
+        }
+    }
+    waiting_.clear();
+    if (latest != nullptr) StartCue(latest, asked);
 }
 
-bool CueSpeaker::HasDevice() const {
-    return device_->phase.load(std::memory_order_acquire) == SpeakerDevice::Phase::Open;
+// To the server the desktop has, or the player named (PULSE_SERVER).
+void CueSpeaker::Connect(Clock::time_point now) {
+    lastAttempt_ = now;
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, AppName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, IconName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, IconName);
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+    context_ =
+        pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_), AppName, properties);
+    pa_proplist_free(properties);
+    if (context_ == nullptr) return;
+    pa_context_set_state_callback(context_, OnContext, this);
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 &&
+        context_ != nullptr) {
+        Drop();
+    }
+}
+
+void CueSpeaker::OnContext(pa_context* context, void* self) {
+    auto* speaker = static_cast<CueSpeaker*>(self);
+    switch (pa_context_get_state(context)) {
+        case PA_CONTEXT_READY:
+            speaker->OpenStream();
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            speaker->Drop();
+            break;
+        default:
+            break;
+    }
+}
+
+// A mono stream named for the volume mixer that opens resting, plays as soon
+// as it has sound, and goes on through a gap rather than wait to fill up.
+void CueSpeaker::OpenStream() {
+    const pa_sample_spec format{PA_SAMPLE_S16NE, Rate, 1};
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, "Sound cues");
+    // PipeWire's graph takes the stream a period (quantum) at a time, and
+    // cannot take back what it took: a quantum short enough keeps a cue
+    // written over the queue clear of it. PulseAudio ignores the property.
+    pa_proplist_sets(properties, "node.latency", PipeWireQuantum);
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+    stream_ = pa_stream_new_with_proplist(context_, "Sound cues", &format, nullptr, properties);
+    pa_proplist_free(properties);
+    if (stream_ == nullptr) {
+        Drop();
+        return;
+    }
+    written_ = 0;
+    corked_ = true;
+    pa_stream_set_state_callback(stream_, OnStream, this);
+    pa_stream_set_write_callback(stream_, OnWrite, this);
+    pa_buffer_attr buffer{};
+    buffer.maxlength = static_cast<std::uint32_t>(-1);
+    buffer.tlength = static_cast<std::uint32_t>(Frames(Queued) * FrameBytes);
+    buffer.prebuf = 0;
+    buffer.minreq = static_cast<std::uint32_t>(Frames(Refill) * FrameBytes);
+    buffer.fragsize = static_cast<std::uint32_t>(-1);
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_EARLY_REQUESTS);
+    if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
+        Drop();
+    }
+}
+
+void CueSpeaker::OnStream(pa_stream* stream, void* self) {
+    auto* speaker = static_cast<CueSpeaker*>(self);
+    switch (pa_stream_get_state(stream)) {
+        case PA_STREAM_READY:
+            for (const std::string& name : speaker->preload_) speaker->Cue(name);
+            speaker->ready_ = true;
+            speaker->Serve();
+            break;
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            speaker->Drop();
+            break;
+        default:
+            break;
+    }
+}
+
+// Lets go of the stream and the connection: the next try starts afresh.
+void CueSpeaker::Drop() {
+    ready_ = false;
+    corked_ = true;
+    if (stream_ != nullptr) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
+    if (context_ != nullptr) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+    }
+    waiting_.clear();
+    starting_ = nullptr;
+    current_ = {};
+    fading_ = {};
+}
+
+// The cue read from `name` the first time it was asked for; null if it
+// cannot be played.
+const CueSamples* CueSpeaker::Cue(const std::string& name) {
+    auto found = cues_.find(name);
+    if (found == cues_.end()) found = cues_.emplace(name, DecodeCue(folder_ / name, Rate)).first;
+    return found->second.get();
+}
+
+// Asks the server where it plays, for the cue to start there; a later cue
+// asked for meanwhile starts instead.
+void CueSpeaker::StartCue(const CueSamples* cue, Clock::time_point asked) {
+    const bool asking = starting_ != nullptr;
+    starting_ = cue;
+    startingAsked_ = asked;
+    lastCue_ = Clock::now();
+    if (asking) return;
+    pa_operation* operation = pa_stream_update_timing_info(stream_, OnTiming, this);
+    if (operation == nullptr) {
+        Start(std::exchange(starting_, nullptr), written_);
+        return;
+    }
+    pa_operation_unref(operation);
+}
+
+// The server's answer to where it plays. Playing, the cue starts as far on
+// as the server has gone since it answered, and ahead of both what it has
+// taken and what it has played out (LeadFrames, SafeFrames). Resting, it
+// starts SafeFrames after where the stream stopped, and the stream plays on:
+// a server may take up to one of its periods at once as it starts a stream
+// again. Either way the cue never starts inside what was already played.
+// Without an answer it starts after what is queued.
+void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
+    auto* speaker = static_cast<CueSpeaker*>(self);
+    const CueSamples* cue = std::exchange(speaker->starting_, nullptr);
+    if (cue == nullptr || stream != speaker->stream_) return;
+    // One that waited on a hung server belongs to a light long gone.
+    if (Clock::now() - speaker->startingAsked_ > HungAfter) return;
+    std::int64_t at = speaker->written_;
+    const pa_timing_info* timing = success != 0 ? pa_stream_get_timing_info(stream) : nullptr;
+    if (timing != nullptr && timing->read_index_corrupt == 0) {
+        const auto usec = [](pa_usec_t time) { return Frames(std::chrono::microseconds(time)); };
+        const std::int64_t index = timing->read_index / static_cast<std::int64_t>(FrameBytes);
+        if (speaker->corked_) {
+            at = index + SafeFrames;
+        } else {
+            const std::int64_t taken = index + usec(pa_timeval_age(&timing->timestamp));
+            const std::int64_t played = taken - usec(timing->sink_usec);
+            at = std::max(taken + LeadFrames,
+                          played + SafeFrames + usec(2 * timing->transport_usec));
+        }
+    }
+    speaker->Start(cue, at);
+    if (speaker->corked_) {
+        Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
+        speaker->corked_ = false;
+    }
+}
+
+// The cue that sounds fades out from `at` while `cue` starts there; what was
+// already written from there on is written again.
+void CueSpeaker::Start(const CueSamples* cue, std::int64_t at) {
+    at = std::clamp(at, current_.start, written_);
+    if (at < current_.End()) {
+        fading_ = current_;
+        fading_.fadeFrom = at;
+    } else {
+        fading_ = {};
+    }
+    current_ = {cue, at};
+    if (at < written_) Write(at, static_cast<std::size_t>(written_ - at), true);
+}
+
+void CueSpeaker::OnWrite(pa_stream*, std::size_t bytes, void* self) {
+    auto* speaker = static_cast<CueSpeaker*>(self);
+    const std::size_t frames = bytes / FrameBytes;
+    if (frames == 0) return;
+    speaker->Write(speaker->written_, frames, false);
+    speaker->written_ += static_cast<std::int64_t>(frames);
+    speaker->RestIfQuiet();
+}
+
+// Writes the stream's frames from `from`, mixed: at `from` itself, or
+// `absolute` false, where the last write ended.
+void CueSpeaker::Write(std::int64_t from, std::size_t frames, bool absolute) {
+    mix_.assign(frames, 0);
+    MixIn(fading_, from, mix_);
+    MixIn(current_, from, mix_);
+    out_.resize(frames);
+    std::transform(mix_.begin(), mix_.end(), out_.begin(), [](std::int32_t sample) {
+        return static_cast<std::int16_t>(std::clamp<std::int32_t>(sample, INT16_MIN, INT16_MAX));
+    });
+    pa_stream_write(stream_, out_.data(), frames * FrameBytes, nullptr,
+                    absolute ? from * static_cast<std::int64_t>(FrameBytes) : 0,
+                    absolute ? PA_SEEK_ABSOLUTE : PA_SEEK_RELATIVE);
+}
+
+// A QuietSpell after the last cue began, once the server has played out all
+// that sounded and a queue of silence after it, the stream rests: a pause
+// in silence, which cannot click.
+void CueSpeaker::RestIfQuiet() {
+    const std::int64_t sounded = std::max(current_.End(), fading_.End());
+    if (corked_ || starting_ != nullptr || Clock::now() < lastCue_ + QuietSpell ||
+        written_ < sounded + 2 * Frames(Queued)) {
+        return;
+    }
+    Forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
+    corked_ = true;
 }
 
 }  // namespace quadrelle

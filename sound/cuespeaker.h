@@ -1,93 +1,126 @@
-// The game's sound output: cue files played through the desktop's sound
-// server, or SDL2_mixer where there is none.
+// The game's sound: cue files played through the desktop's sound server,
+// PulseAudio or PipeWire's pipewire-pulse, which both speak its protocol.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "game/host.h"
+#include "sound/cuefile.h"
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
 
 namespace quadrelle {
 
-struct SpeakerDevice;
-
-// Plays cue files by name from the current directory, one at a time: a new cue
-// starts at once and the one that sounds fades out within a few milliseconds,
-// so that the cut is not heard as a click. Each file is read once, and only
-// if it can be a cue (ReadCueFile); one that cannot be played is passed over
-// in silence from then on.
+// Plays cue files by name, one at a time: a new cue starts within a few
+// milliseconds of the call, and the one that sounds fades out (CutFadeFrames)
+// so that the cut is not heard as a click. Each file is read once: those
+// named to read ahead as soon as the output opens, the others when first
+// asked for; one that cannot be a cue (ReadCueFile) is passed over in silence.
 //
-// A thread of its own does all the work: it opens the output device, reads
-// and decodes the cues and plays them, so that neither start-up nor a call to
-// playCue ever waits on the mixer or on the sound server, which can be slow,
-// absent or hung. playCue only hands the name over. Where a PulseAudio
-// server (or PipeWire's stand-in for one) answers, the cues go to it
-// directly, written over what it holds queued so that each is heard within
-// a few milliseconds; elsewhere, or where the player chose one of SDL's
-// drivers with SDL_AUDIODRIVER, SDL2_mixer plays them. The thread reads the cue
-// files it was given to read ahead as soon as the device opens; a name it was
-// not given is read when it is first asked for. Until the device is open and
-// those files are read, cues are not heard. A second after the last cue
-// the device is closed, so that a game waiting for its player costs nothing,
-// and it opens again for the next cue. If the server goes away the game plays
-// on silently, and a later cue (at most one every two seconds) has the device
-// asked for again, so sound comes back with the server.
-//
-// The thread loads the outputs, and the many libraries they bring, from a
-// module beside the program (ModuleName), so the window does not wait for
-// them; without that module the game is silent.
-//
-// Through SDL, whose audio belongs to the whole process, a second CueSpeaker
-// made while the first lives stays silent until it is gone.
+// playCue never waits on the sound server, on a file or on the mixer: the
+// sound server's client thread does all the work. Where no server answers,
+// or it goes away, the game plays on in silence, and a cue asks for the
+// server again, at most once every RetryInterval. A QuietSpell after the last
+// cue, once it has played out, the stream rests (corked): a game waiting for
+// its player costs no wake-ups, and the next cue starts it again at once.
 class CueSpeaker final : public Speaker {
 public:
     // The stream's name and icon as the desktop's volume mixer shows them.
     static constexpr const char* AppName = "Quadrelle";
     static constexpr const char* IconName = "io.github.quadrelle.Quadrelle";
-    // The module that holds the outputs, beside the program.
-    static constexpr const char* ModuleName = "quadrelle-sound.so";
+    static constexpr auto RetryInterval = std::chrono::seconds(2);
+    static constexpr auto QuietSpell = std::chrono::seconds(1);
+    // A cue that could not start within this long of the call no longer goes
+    // with its light, and is left out.
+    static constexpr auto StaleAfter = std::chrono::milliseconds(100);
 
-    // When the speaker's thread starts: at once, or at Begin (or at the first
-    // cue, if that comes sooner). A game starts it once its window is on the
-    // screen, so that neither the thread nor loading the sound module holds
-    // up the first frame.
-    enum class Start { Now, AtBegin };
-
-    // Reads the cue files named in `preload` ahead, from `folder` (by default
-    // the current directory as it is now); playCue(name) of one of them plays
-    // what was read then.
-    explicit CueSpeaker(std::vector<std::string> preload = {}, std::filesystem::path folder = {},
-                        Start start = Start::Now);
+    // Reads the cue files named in `preload` ahead; every cue is read from
+    // `folder`, by default the current directory as it is now.
+    explicit CueSpeaker(std::vector<std::string> preload = {}, std::filesystem::path folder = {});
     ~CueSpeaker() override;
     CueSpeaker(const CueSpeaker&) = delete;
     CueSpeaker& operator=(const CueSpeaker&) = delete;
 
     void playCue(const std::string& name) override;
 
-    // Names the stream's icon for SDL's outputs too: SDL has no hint for it,
-    // so the sound servers' client libraries read it from the environment.
-    // What the player has set there is kept. Call it first thing in main:
-    // the environment may change only while the program has a single thread,
-    // since a thread reading it while it grows can read freed memory.
-    static void NameTheIcon();
-
-    // Lets a speaker made to start AtBegin start; does nothing otherwise.
-    void Begin();
-
-    // True while an output device is open and the files to read ahead are
-    // read, so that cues can be heard at once; not while the device rests.
-    bool HasDevice() const;
+    // True while the stream is open and the cues to read ahead are read, so
+    // that a cue is heard at once, resting or not.
+    bool HasDevice() const { return ready_.load(std::memory_order_acquire); }
+    // True while the open stream rests.
+    bool Resting() const { return HasDevice() && corked_.load(std::memory_order_acquire); }
 
 private:
-    void StartThread();
+    using Clock = std::chrono::steady_clock;
+    struct Request {
+        std::string name;
+        Clock::time_point asked;
+    };
+    // A cue in the stream from frame `start`; once cut off, it fades out
+    // from frame `fadeFrom`.
+    struct Voice {
+        static constexpr std::int64_t Uncut = std::numeric_limits<std::int64_t>::max();
+        const CueSamples* cue = nullptr;
+        std::int64_t start = 0;
+        std::int64_t fadeFrom = Uncut;
+        std::int64_t End() const;
+    };
 
-    // Shared with the device thread, which may outlive this object when the
-    // sound server hangs as the game closes.
-    std::shared_ptr<SpeakerDevice> device_;
-    std::thread thread_;
+    // All of these run on the sound server's client thread, or with it stopped.
+    static void OnContext(pa_context* context, void* self);
+    static void OnStream(pa_stream* stream, void* self);
+    static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
+    static void OnTiming(pa_stream* stream, int success, void* self);
+    void Serve();
+    void Connect(Clock::time_point now);
+    void OpenStream();
+    void Drop();
+    const CueSamples* Cue(const std::string& name);
+    void StartCue(const CueSamples* cue, Clock::time_point asked);
+    void Start(const CueSamples* cue, std::int64_t at);
+    void Write(std::int64_t from, std::size_t frames, bool absolute);
+    void RestIfQuiet();
+
+    const std::vector<std::string> preload_;
+    std::filesystem::path folder_;
+    // Written by playCue to wake the client thread.
+    int wake_ = -1;
+    pa_threaded_mainloop* mainloop_ = nullptr;
+
+    std::mutex requestsMutex_;
+    std::deque<Request> requests_;  // under requestsMutex_
+
+    std::atomic<bool> ready_{false};
+    std::atomic<bool> corked_{true};
+
+    // The client thread's.
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    std::optional<Clock::time_point> lastAttempt_;
+    std::deque<Request> waiting_;
+    std::unordered_map<std::string, std::unique_ptr<const CueSamples>> cues_;
+    // The cue that waits for the server's word on where it plays.
+    const CueSamples* starting_ = nullptr;
+    Clock::time_point startingAsked_;
+    Clock::time_point lastCue_;
+    // The frame of the stream that the next write of sound begins at.
+    std::int64_t written_ = 0;
+    Voice current_;
+    Voice fading_;
+    std::vector<std::int32_t> mix_;
+    CueSamples out_;
 };
 
 }  // namespace quadrelle

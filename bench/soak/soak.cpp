@@ -309,7 +309,8 @@ int main(int argc, char* argv[]) {
     });
     QApplication::exec();
     const char* sound = !cues               ? "silent"
-                        : cues->HasDevice() ? "device open at the end"
-                                            : "device closed at the end (resting, or lost)";
+                        : cues->Resting()   ? "output resting at the end"
+                        : cues->HasDevice() ? "output playing at the end"
+                                            : "no output at the end (lost)";
     return report(options, samples, sound);
 }

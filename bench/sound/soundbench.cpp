@@ -110,7 +110,7 @@ std::optional<Latencies> Latency(CueSpeaker& speaker, const std::string& cue, in
     for (int i = 0; i < trials; ++i) {
         if (silence == Silence::Resting) {
             const auto limit = Clock::now() + std::chrono::seconds(10);
-            while (speaker.HasDevice() && Clock::now() < limit) {
+            while (!speaker.Resting() && Clock::now() < limit) {
                 std::this_thread::sleep_for(milliseconds(10));
             }
         }

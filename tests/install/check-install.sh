@@ -65,9 +65,8 @@ check_control() {
     grep -q 'pulseaudio | pipewire-pulse' <<<"$recommends" ||
         fail "Recommends '$recommends' names no sound server"
     grep -qw 'qt6-wayland' <<<"$recommends" || fail "Recommends '$recommends' lacks qt6-wayland"
-    # Every library the program and its sound module link must come from a
-    # package it depends on, and Qt's platform plugins, which it loads at run
-    # time, too.
+    # Every library the program links must come from a package it depends
+    # on, and Qt's platform plugins, which it loads at run time, too.
     grep -qw 'qt6-qpa-plugins' <<<"$depends" || fail "Depends '$depends' lacks qt6-qpa-plugins"
     local names soname path pkg elf
     names=$(sed -E 's/ *\([^)]*\)//g; s/ *\|[^,]*//g; s/ //g' <<<"$depends" | tr , '\n')

@@ -1,5 +1,6 @@
 // What CueSpeaker makes a real sound server play, recorded from the monitor of
-// a null sink. Run under tests/support/with-pulse.sh.
+// a null sink. Run under tests/support/with-servers.sh --sound=pulseaudio or
+// --sound=pipewire.
 #include "sound/cuespeaker.h"
 
 #include <gtest/gtest.h>
@@ -161,12 +162,9 @@ Memory MemoryNow() {
 
 // The cue files and some that cannot be played, in a directory that is the
 // current one while the tests run, as the program's directory is for the game.
-// The stream's icon is named first, as the game names it before any thread
-// starts.
 class SpeakerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        CueSpeaker::NameTheIcon();
         directory_ = std::make_unique<ScratchDirectory>();
         const fs::path cues = QUADRELLE_CUE_DIR;
         for (const std::string& name : CueNames) {
@@ -362,9 +360,8 @@ INSTANTIATE_TEST_SUITE_P(CueSpeaker, CutsOff,
 
 // Written straight to the sound server, a cue does not wait behind what the
 // server holds queued of the cue before (some 50 ms): it is heard within a
-// few milliseconds of the call. SDL's output waits for its next buffer.
+// few milliseconds of the call.
 TEST_F(CueSpeakerTest, StartsAheadOfWhatIsQueued) {
-    if (std::getenv("SDL_AUDIODRIVER") != nullptr) GTEST_SKIP() << "SDL's output";
     constexpr milliseconds Soon(20);
     std::vector<Clock::time_point> switches;
     const Recording recording = Record(
@@ -404,9 +401,9 @@ TEST_F(CueSpeakerTest, StartsAheadOfWhatIsQueued) {
 // mid-swing.
 constexpr double ClickBand = 8000.0;
 
-// A gap in the playing, as a busy machine may leave, clicks too but is no
-// cut's doing: the null sink fills it with zeros, which a sounding cue never
-// holds for long.
+// A gap in the playing, where the server ran out of the game's sound, clicks
+// too: the null sink fills it with zeros, which a sounding cue never holds for
+// long.
 bool HasGap(SampleSpan samples) {
     std::size_t run = 0;
     for (const std::int16_t sample : samples) {
@@ -452,7 +449,7 @@ TEST_F(CueSpeakerTest, CutsOffWithoutAClick) {
             const SampleSpan around =
                 Slice(recording, recording.IndexAt(asked[i]) - Samples(milliseconds(20)),
                       Samples(milliseconds(100)));
-            if (HasGap(around)) continue;
+            if (HasGap(around)) return "the playing had a gap";
             ++judged;
             const double peak = HighBandPeak(around, Rate, ClickBand);
             if (peak >= limit) {
@@ -460,18 +457,9 @@ TEST_F(CueSpeakerTest, CutsOffWithoutAClick) {
                           " cuts off " + cues[i - 1].first + "; ";
             }
         }
-        if (judged < 3) return "too many gaps in the playing to judge the cuts";
-        return clicks;
+        return judged == asked.size() - 1 ? clicks : "not every cut was judged";
     };
-    // A machine busy enough to make the recorder drop samples splices the
-    // recording, which sounds like a click; a cut without a fade clicks in
-    // every take.
-    std::string problem;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        problem = take();
-        if (problem.empty()) break;
-    }
-    EXPECT_EQ(problem, "");
+    EXPECT_EQ(take(), "");
 }
 
 // Names that lead to nothing a cue can be made of.
@@ -605,29 +593,6 @@ TEST_F(CueSpeakerTest, PlaysAsMuchOfAFileAsItHolds) {
     EXPECT_TRUE(StaysBounded(before, after));
 }
 
-std::size_t ThreadCount() {
-    std::size_t threads = 0;
-    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++threads;
-    return threads;
-}
-
-// A speaker that starts at Begin costs the game no thread and no device
-// before then; a cue that comes first starts it at once and is heard whole.
-TEST(CueSpeakerStartingAtBegin, WaitsForBeginOrTheFirstCue) {
-    const std::size_t threads = ThreadCount();
-    {
-        CueSpeaker speaker({}, {}, CueSpeaker::Start::AtBegin);
-        std::this_thread::sleep_for(milliseconds(100));
-        EXPECT_LE(ThreadCount(), threads) << "a thread before Begin";
-        EXPECT_FALSE(speaker.HasDevice());
-        speaker.Begin();
-        EXPECT_TRUE(WaitForDevice(speaker));
-    }
-    CueSpeaker speaker({}, {}, CueSpeaker::Start::AtBegin);
-    const Recording recording = Record([&] { speaker.playCue("1.wav"); }, milliseconds(900));
-    EXPECT_TRUE(HoldsWhole(recording.samples, "1.wav"));
-}
-
 // The cues given to read ahead are read as soon as the device is open, from
 // the folder given, whatever the current directory is then; their first
 // playCue plays what was read, even when the file has changed since.
@@ -752,55 +717,61 @@ std::string OurStream(std::string& listing) {
     return ours;
 }
 
-// A game waiting for its player has no stream open, which would keep the
-// sound server and the game's audio thread busy in silence; the next cue
-// opens it again and is heard at once, and whole.
-TEST_F(CueSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
-    // The cue before the close plays out whole, and the close does not click.
-    // A busy machine's gap in the playing, or samples the recorder dropped,
-    // would sound like a click too: such a take is taken again, where a close
-    // that clicks clicks in every take.
-    std::string problem;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        std::string listing;
-        ASSERT_FALSE(OurStream(listing).empty()) << "no stream while the device is open";
+// Context switches of every thread of this process so far.
+std::size_t WakeUps() {
+    std::size_t count = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream status(task.path() / "status");
+        std::string key;
+        std::size_t value = 0;
+        while (status >> key) {
+            if (key.ends_with("ctxt_switches:") && status >> value) count += value;
+        }
+    }
+    return count;
+}
+
+// A game waiting for its player keeps its stream resting, corked: neither
+// the sound server nor the game's sound thread wakes for it. The cue before
+// the rest plays out whole and the rest does not click; the next cue is
+// heard at once, and whole.
+TEST_F(CueSpeakerTest, RestsWhenQuietAndPlaysTheNextCueAtOnce) {
+    {
         const Recording played = Record(
             [&] {
-                // Well into the quiet second that follows the opening: the
-                // spell runs from the cue.
-                std::this_thread::sleep_for(milliseconds(700));
                 speaker_.playCue("0.wav");
                 const auto deadline = Clock::now() + std::chrono::seconds(10);
                 std::this_thread::sleep_for(milliseconds(500));
-                while (speaker_.HasDevice() && Clock::now() < deadline) {
+                while (!speaker_.Resting() && Clock::now() < deadline) {
                     std::this_thread::sleep_for(milliseconds(20));
                 }
             },
             milliseconds(200));
-        ASSERT_FALSE(speaker_.HasDevice()) << "the device stayed open in silence";
-        listing.clear();
-        EXPECT_EQ(OurStream(listing), "") << "the server still has the stream";
+        ASSERT_TRUE(speaker_.Resting()) << "the stream played on in silence";
         const auto first = FirstLoud(played.samples, Audible);
-        ASSERT_TRUE(first) << "the cue before the close was not heard";
+        ASSERT_TRUE(first) << "the cue before the rest was not heard";
         const SampleSpan body =
             Slice(played, *first + Samples(milliseconds(20)), Samples(milliseconds(100)));
         const double limit = std::max(10 * HighBandPeak(body, Rate, ClickBand), 0.0002);
         const ::testing::AssertionResult whole = HoldsWhole(played.samples, "0.wav");
         const double peak = HighBandPeak(played.samples, Rate, ClickBand);
-        problem =
+        const std::string problem =
             HasGap(Slice(played, *first + Samples(milliseconds(20)), Samples(milliseconds(380))))
                 ? "the playing had a gap"
             : !whole
-                ? std::string("the cue before the close was not heard whole: ") + whole.message()
-            : peak >= limit ? "the close clicked (" + std::to_string(peak) + ")"
+                ? std::string("the cue before the rest was not heard whole: ") + whole.message()
+            : peak >= limit ? "the rest clicked (" + std::to_string(peak) + ")"
                             : "";
-        if (problem.empty()) break;
-        // Opened again in silence, as the fixture opened it, so that the
-        // next take hears only its own cue.
-        speaker_.playCue("empty.wav");
-        ASSERT_TRUE(WaitForDevice(speaker_));
+        EXPECT_EQ(problem, "");
     }
-    EXPECT_EQ(problem, "");
+
+    std::string listing;
+    EXPECT_NE(OurStream(listing).find("Corked: yes"), std::string::npos)
+        << "the server does not have the stream resting:\n"
+        << listing;
+    const std::size_t before = WakeUps();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LE(WakeUps() - before, 5u) << "woke while resting";
 
     Clock::time_point asked;
     const Recording recording = Record(
@@ -809,7 +780,7 @@ TEST_F(CueSpeakerTest, ClosesTheStreamWhenQuietAndOpensItForTheNextCue) {
             speaker_.playCue("2.wav");
         },
         milliseconds(700));
-    EXPECT_TRUE(speaker_.HasDevice());
+    EXPECT_FALSE(speaker_.Resting());
     const std::size_t at = recording.IndexAt(asked);
     const auto onset = FirstLoud(SampleSpan(recording.samples).subspan(at), Audible);
     ASSERT_TRUE(onset) << "the cue after the quiet spell was not heard";
@@ -831,8 +802,8 @@ TEST_F(CueSpeakerTest, NamesItsStreamForTheVolumeMixer) {
     EXPECT_NE(ours.find("media.name = \"Sound cues\""), std::string::npos) << ours;
 }
 
-// SDL would take Ctrl+C and TERM for itself, and the game would no longer
-// close on them.
+// The sound thread takes neither Ctrl+C nor TERM from the program, which
+// closes on them.
 TEST(CueSpeaker, LeavesInterruptAndTerminateToTheProgram) {
     struct sigaction before[2]{};
     const int signals[2] = {SIGINT, SIGTERM};

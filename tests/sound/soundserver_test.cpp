@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -53,7 +52,6 @@ protected:
     void SetUp() override {
         previous_ = fs::current_path();
         fs::current_path(QUADRELLE_CUE_DIR);
-        unsetenv("SDL_AUDIODRIVER");
     }
     void TearDown() override { fs::current_path(previous_); }
 
@@ -105,27 +103,18 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // ALSA knows no device, as on a machine without a sound card, even where
-    // this one has one: the only sound is the test's server's.
-    void HideSoundCards() {
-        std::ofstream(scratch_.path() / "alsa.conf") << "# nothing\n";
-        setenv("ALSA_CONFIG_PATH", (scratch_.path() / "alsa.conf").c_str(), 1);
-    }
-
     ScratchDirectory scratch_;
 
 private:
     fs::path previous_;
 };
 
-// Where no sound server and no sound card is to be had, the game plays a whole
-// round in silence, and neither SDL, ALSA nor PipeWire prints a word.
+// Where no sound server is to be had, the game plays a whole round in
+// silence, asks for one again, and prints not a word.
 TEST_F(SoundServerTest, WithoutAnyPlaysSilentlyAndQuietly) {
     const fs::path& dir = scratch_.path();
     setenv("PULSE_SERVER", ("unix:" + (dir / "native").string()).c_str(), 1);
     setenv("PULSE_COOKIE", (dir / "cookie").c_str(), 1);
-    setenv("PIPEWIRE_REMOTE", (dir / "pipewire-0").c_str(), 1);
-    HideSoundCards();
 
     StderrCapture errors;
     milliseconds construction(0);
@@ -152,30 +141,6 @@ TEST_F(SoundServerTest, WithoutAnyPlaysSilentlyAndQuietly) {
     EXPECT_EQ(printed, "") << "printed on stderr";
 }
 
-// Where no sound server answers and none is named, as on a machine with a
-// sound card and no server, the cues go to the card through SDL: here ALSA's
-// null device, which takes whatever it is given.
-TEST_F(SoundServerTest, WithoutAServerPlaysThroughTheCard) {
-    const fs::path& dir = scratch_.path();
-    unsetenv("PULSE_SERVER");
-    fs::create_directory(dir / "runtime");
-    setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
-    setenv("PULSE_COOKIE", (dir / "cookie").c_str(), 1);
-    // Neither client library may start a server of its own.
-    std::ofstream(dir / "client.conf") << "autospawn = no\n";
-    setenv("PULSE_CLIENTCONFIG", (dir / "client.conf").c_str(), 1);
-    setenv("PIPEWIRE_REMOTE", (dir / "pipewire-0").c_str(), 1);
-    std::ofstream(dir / "alsa.conf")
-        << "pcm.!default { type null }\nctl.!default { type hw card 0 }\n";
-    setenv("ALSA_CONFIG_PATH", (dir / "alsa.conf").c_str(), 1);
-
-    StderrCapture errors;
-    CueSpeaker speaker(GameCues());
-    EXPECT_TRUE(PlayUntil(speaker, true, milliseconds(5000))) << "the card was never opened";
-    EXPECT_LT(PlayRound(speaker, milliseconds(600), milliseconds(100)), CallLimit);
-    EXPECT_EQ(errors.Stop(), "") << "printed on stderr";
-}
-
 enum class AtStartUp { Present, Absent };
 
 class ServerLife : public SoundServerTest, public ::testing::WithParamInterface<AtStartUp> {};
@@ -192,7 +157,6 @@ TEST_P(ServerLife, GoingAwayAndComingBack) {
         ASSERT_TRUE(server->ready());
     }
     PulseServer::UseForThisProcess(scratch_.path());
-    HideSoundCards();
 
     CueSpeaker speaker(GameCues());
     if (GetParam() == AtStartUp::Absent) {
