@@ -109,7 +109,8 @@ void Player::repeat(const std::vector<int>& panels, Hand hand) {
             const Click c = hand == Hand::Keys ? type(panels[i]) : click(panels[i]);
             if (c.litAt) break;
             if (i > 0 || attempt == 10) {
-                throw PlayError(named(panels[i]) + " did not light when pressed in the turn");
+                throw PlayError(named(panels[i]) + " did not light when pressed in the turn" +
+                                (hand == Hand::Keys ? " with its key" : ""));
             }
         }
         // A person's pace, so that each press's tone is heard on its own.
