@@ -112,6 +112,10 @@ void Player::repeat(const std::vector<int>& panels, Hand hand) {
                 throw PlayError(named(panels[i]) + " did not light when pressed in the turn" +
                                 (hand == Hand::Keys ? " with its key" : ""));
             }
+            // A person lets go and presses again some time apart; a key
+            // pressed again in the millisecond it came up is taken for the
+            // keyboard's own repeat.
+            sleepFor(50);
         }
         // A person's pace, so that each press's tone is heard on its own.
         sleepFor(150);
