@@ -109,9 +109,14 @@ void Player::repeat(const std::vector<int>& panels, Hand hand) {
             const Click c = hand == Hand::Keys ? type(panels[i]) : click(panels[i]);
             if (c.litAt) break;
             if (i > 0 || attempt == 10) {
-                throw PlayError(named(panels[i]) + " did not light when pressed in the turn");
+                throw PlayError(named(panels[i]) + " did not light when pressed in the turn" +
+                                (hand == Hand::Keys ? " with its key" : ""));
             }
             ++refusedFirstPresses_;
+            // A person lets go and presses again some time apart; a key
+            // pressed again in the millisecond it came up is taken for the
+            // keyboard's own repeat.
+            sleepFor(50);
         }
         // A person's pace, so that each press's tone is heard on its own.
         sleepFor(150);
