@@ -50,6 +50,9 @@ constexpr std::size_t LatencyAllowance = Rate * 40 / 1000;
 // hands that over at once, so a cue can seem to begin a little before the
 // call that asked for it.
 constexpr milliseconds MixedAhead(5);
+// What the recorder may fall behind the sink's clock by, from its reads'
+// jitter and the server's resampling, without having lost anything.
+constexpr milliseconds RecorderLoss(4);
 // Clearly there: the cues' tones are some 0.3 of full scale.
 constexpr double Present = 0.05;
 // Far beyond what a call costs, far below what a player notices as a stall: a
@@ -239,16 +242,28 @@ bool WaitForDevice(const CueSpeaker& speaker) {
     return speaker.HasDevice();
 }
 
-// Records the sink while `play` runs, and `tail` after it.
+// Records the sink while `play` runs, and `tail` after it. A take in which
+// the recorder lost samples (Recording::behind) tells nothing of the speaker,
+// and is taken again, up to Takes times.
 Recording Record(const std::function<void()>& play, milliseconds tail) {
-    MonitorRecorder recorder;
-    if (!recorder.WaitUntilRunning()) {
-        ADD_FAILURE() << "the recorder got nothing from the monitor";
-        return {};
+    constexpr int Takes = 3;
+    for (int take = 1;; ++take) {
+        MonitorRecorder recorder;
+        if (!recorder.WaitUntilRunning()) {
+            ADD_FAILURE() << "the recorder got nothing from the monitor";
+            return {};
+        }
+        play();
+        std::this_thread::sleep_for(tail);
+        Recording recording = recorder.Stop();
+        if (recording.behind < RecorderLoss) return recording;
+        std::printf("take %d: the recorder lost %.1f ms of the sink's samples\n", take,
+                    std::chrono::duration<double, std::milli>(recording.behind).count());
+        if (take == Takes) {
+            ADD_FAILURE() << "the recorder lost samples in each of " << Takes << " takes";
+            return recording;
+        }
     }
-    play();
-    std::this_thread::sleep_for(tail);
-    return recorder.Stop();
 }
 
 class CueSpeakerTest : public ::testing::Test {
@@ -366,6 +381,7 @@ TEST_F(CueSpeakerTest, StartsAheadOfWhatIsQueued) {
     std::vector<Clock::time_point> switches;
     const Recording recording = Record(
         [&] {
+            switches.clear();
             speaker_.playCue("0.wav");
             for (int i = 0; i < 6; ++i) {
                 // Off the beat of the server's refills.
@@ -427,6 +443,7 @@ TEST_F(CueSpeakerTest, CutsOffWithoutAClick) {
         std::vector<Clock::time_point> asked;
         const Recording recording = Record(
             [&] {
+                asked.clear();
                 for (const auto& [cue, wait] : cues) {
                     asked.push_back(Clock::now());
                     speaker_.playCue(cue);

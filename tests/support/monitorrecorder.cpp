@@ -42,10 +42,11 @@ std::string MonitorRecorder::DefaultSource() {
 MonitorRecorder::MonitorRecorder(std::string source) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    // parec says "Got signal, exiting." when stopped: kept off stderr.
+    // Reads of a few milliseconds place each sample closely in time. parec
+    // says "Got signal, exiting." when stopped: kept off stderr.
     parec_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"parec", "--raw", "--format=s16le", "--rate=44100", "--channels=1",
-                                 "--latency-msec=20", "--client-name=quadrelle-recorder",
+                                 "--latency-msec=5", "--client-name=quadrelle-recorder",
                                  "--device=" + source},
         fds[1], true);
     close(fds[1]);
@@ -100,10 +101,21 @@ Recording MonitorRecorder::Stop() {
     recording.samples = std::move(samples_);
     // Sample n is played no later than it arrives here, and the sink plays at
     // a steady rate; the read that came soonest after its samples fixes the
-    // start best.
-    recording.start = Recording::Clock::time_point::max();
-    for (const Recording::Arrival& arrival : arrivals_) {
-        recording.start = std::min(recording.start, arrival.time - Duration(arrival.sampleCount));
+    // start best. Samples lost on the way make every later read come that
+    // much later after its samples: the soonest of the last third of the
+    // reads against the soonest of the first tells how much.
+    const auto soonest = [&](std::size_t from, std::size_t to) {
+        auto time = Recording::Clock::time_point::max();
+        for (std::size_t i = from; i < to; ++i) {
+            time = std::min(time, arrivals_[i].time - Duration(arrivals_[i].sampleCount));
+        }
+        return time;
+    };
+    const std::size_t reads = arrivals_.size();
+    recording.start = soonest(0, reads);
+    if (reads >= 6) {
+        recording.behind = std::max(Recording::Clock::duration{},
+                                    soonest(reads - reads / 3, reads) - soonest(0, reads / 3));
     }
     if (arrivals_.empty()) recording.start = Recording::Clock::now();
     recording.arrivals = std::move(arrivals_);

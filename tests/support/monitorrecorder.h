@@ -30,6 +30,11 @@ struct Recording {
     // When the sink played sample 0: the server's null sink takes its samples
     // up to one of its periods early, and so may the times told here be.
     Clock::time_point start;
+    // How far the recording fell behind the sink's clock from its first part
+    // to its last: samples the sink played that never reached the recorder.
+    // A client that fails to keep up leaves silence there instead, in time,
+    // so this is the recorder's loss alone.
+    Clock::duration behind{};
 
     Clock::time_point TimeOf(std::size_t index) const;
     // The first sample played at or after `time`, clamped to the recording.
