@@ -374,10 +374,11 @@ INSTANTIATE_TEST_SUITE_P(CueSpeaker, CutsOff,
                          });
 
 // Written straight to the sound server, a cue does not wait behind what the
-// server holds queued of the cue before (some 50 ms): it is heard within a
-// few milliseconds of the call.
+// server holds queued of the cue before (some 50 ms): it is heard well before
+// that queue would have played out, within the server's period and the
+// judging window's length of the call.
 TEST_F(CueSpeakerTest, StartsAheadOfWhatIsQueued) {
-    constexpr milliseconds Soon(20);
+    constexpr milliseconds Soon(30);
     std::vector<Clock::time_point> switches;
     const Recording recording = Record(
         [&] {
