@@ -50,7 +50,7 @@ QImage paintBoardIcon(int size) {
 
 QIcon boardIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 32, 48}) {
         icon.addPixmap(QPixmap::fromImage(paintBoardIcon(size)));
     }
     return icon;

@@ -15,6 +15,7 @@
 
 #include "board/controls.h"
 #include "board/design.h"
+#include "board/icon.h"
 #include "board/mainwindow.h"
 #include "tests/fakes/speakers.h"
 
@@ -135,12 +136,17 @@ private slots:
         QCOMPARE(image.pixelColor(5, 5), QColor(Qt::black));
     }
 
-    // The board in small, in the sizes a title bar, a task bar and a dock show.
+    // The board in small, drawn for each size a title bar and a task bar
+    // show rather than scaled from another.
     void hasTheBoardsIcon() {
         Window w;
-        const QList<QSize> sizes = w.window.windowIcon().availableSizes();
-        QVERIFY(sizes.contains(QSize(16, 16)));
-        QVERIFY(sizes.contains(QSize(256, 256)));
+        const QIcon icon = w.window.windowIcon();
+        for (int size : {16, 32, 48}) {
+            const QImage shown = icon.pixmap(size, size)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(shown, paintBoardIcon(size));
+        }
     }
 
     void menuHasTheGamesItemsAndNoShortcuts() {
