@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -153,6 +154,7 @@ void CueSpeaker::Serve() {
 // To the server the desktop has, or the player named (PULSE_SERVER).
 void CueSpeaker::Connect(Clock::time_point now) {
     lastAttempt_ = now;
+    resumeLead_ = SafeFrames;
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, AppName);
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, IconName);
@@ -173,6 +175,8 @@ void CueSpeaker::OnContext(pa_context* context, void* self) {
     auto* speaker = static_cast<CueSpeaker*>(self);
     switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY:
+            // Answered before the stream is ready, and so before any cue.
+            Forget(pa_context_get_server_info(context, OnServerInfo, self));
             speaker->OpenStream();
             break;
         case PA_CONTEXT_FAILED:
@@ -182,6 +186,15 @@ void CueSpeaker::OnContext(pa_context* context, void* self) {
         default:
             break;
     }
+}
+
+// PulseAudio may take up to one of its periods at once as it starts a
+// resting stream again, from where it stopped; PipeWire's pipewire-pulse
+// starts it exactly there.
+void CueSpeaker::OnServerInfo(pa_context*, const pa_server_info* info, void* self) {
+    const bool pipeWire = info != nullptr && info->server_name != nullptr &&
+                          std::strstr(info->server_name, "PipeWire") != nullptr;
+    static_cast<CueSpeaker*>(self)->resumeLead_ = pipeWire ? 0 : SafeFrames;
 }
 
 // A mono stream named for the volume mixer that opens resting, plays as soon
@@ -285,9 +298,9 @@ void CueSpeaker::StartCue(const CueSamples* cue, Clock::time_point asked) {
 // The server's answer to where it plays. Playing, the cue starts as far on
 // as the server has gone since it answered, and ahead of both what it has
 // taken and what it has played out (LeadFrames, SafeFrames). Resting, it
-// starts SafeFrames after where the stream stopped, and the stream plays on:
-// a server may take up to one of its periods at once as it starts a stream
-// again. Either way the cue never starts inside what was already played.
+// starts where the server will start the stream again (resumeLead_), and the
+// stream plays on. Either way the cue never starts inside what was already
+// played.
 // Without an answer it starts after what is queued.
 void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
     auto* speaker = static_cast<CueSpeaker*>(self);
@@ -301,7 +314,7 @@ void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
         const auto usec = [](pa_usec_t time) { return Frames(std::chrono::microseconds(time)); };
         const std::int64_t index = timing->read_index / static_cast<std::int64_t>(FrameBytes);
         if (speaker->corked_) {
-            at = index + SafeFrames;
+            at = index + speaker->resumeLead_;
         } else {
             const std::int64_t taken = index + usec(pa_timeval_age(&timing->timestamp));
             const std::int64_t played = taken - usec(timing->sink_usec);

@@ -19,6 +19,7 @@
 #include "sound/cuefile.h"
 
 struct pa_context;
+struct pa_server_info;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -80,6 +81,7 @@ private:
 
     // All of these run on the sound server's client thread, or with it stopped.
     static void OnContext(pa_context* context, void* self);
+    static void OnServerInfo(pa_context* context, const pa_server_info* info, void* self);
     static void OnStream(pa_stream* stream, void* self);
     static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
     static void OnTiming(pa_stream* stream, int success, void* self);
@@ -117,6 +119,9 @@ private:
     Clock::time_point lastCue_;
     // The frame of the stream that the next write of sound begins at.
     std::int64_t written_ = 0;
+    // How far past where a resting stream stopped the server may have taken
+    // it once it plays again: a period on PulseAudio, none on PipeWire.
+    std::int64_t resumeLead_ = 0;
     Voice current_;
     Voice fading_;
     std::vector<std::int32_t> mix_;
