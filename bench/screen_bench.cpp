@@ -156,7 +156,7 @@ void play(Player& player, int rounds, int games, std::vector<WrongPress>& wrongs
 
 // The waits before a turn's first press, the first with the output playing.
 constexpr double RestWaitsMs[] = {100, 1000, 3000, 10000};
-constexpr int RestTurns = 2;
+constexpr int RestTurns = 4;
 
 // Plays one game whose turns begin after each of RestWaitsMs in turn, and
 // returns, for each wait, how long after its first press each was heard.
