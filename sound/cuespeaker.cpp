@@ -154,7 +154,7 @@ void CueSpeaker::Serve() {
 // To the server the desktop has, or the player named (PULSE_SERVER).
 void CueSpeaker::Connect(Clock::time_point now) {
     lastAttempt_ = now;
-    resumeLead_ = SafeFrames;
+    pipeWire_ = false;
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, AppName);
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, IconName);
@@ -188,13 +188,10 @@ void CueSpeaker::OnContext(pa_context* context, void* self) {
     }
 }
 
-// PulseAudio may take up to one of its periods at once as it starts a
-// resting stream again, from where it stopped; PipeWire's pipewire-pulse
-// starts it exactly there.
 void CueSpeaker::OnServerInfo(pa_context*, const pa_server_info* info, void* self) {
-    const bool pipeWire = info != nullptr && info->server_name != nullptr &&
-                          std::strstr(info->server_name, "PipeWire") != nullptr;
-    static_cast<CueSpeaker*>(self)->resumeLead_ = pipeWire ? 0 : SafeFrames;
+    static_cast<CueSpeaker*>(self)->pipeWire_ =
+        info != nullptr && info->server_name != nullptr &&
+        std::strstr(info->server_name, "PipeWire") != nullptr;
 }
 
 // A mono stream named for the volume mixer that opens resting, plays as soon
@@ -298,9 +295,8 @@ void CueSpeaker::StartCue(const CueSamples* cue, Clock::time_point asked) {
 // The server's answer to where it plays. Playing, the cue starts as far on
 // as the server has gone since it answered, and ahead of both what it has
 // taken and what it has played out (LeadFrames, SafeFrames). Resting, it
-// starts where the server will start the stream again (resumeLead_), and the
-// stream plays on. Either way the cue never starts inside what was already
-// played.
+// starts where the server will start the stream again, and the stream plays
+// on. Either way the cue never starts inside what was already played.
 // Without an answer it starts after what is queued.
 void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
     auto* speaker = static_cast<CueSpeaker*>(self);
@@ -314,12 +310,24 @@ void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
         const auto usec = [](pa_usec_t time) { return Frames(std::chrono::microseconds(time)); };
         const std::int64_t index = timing->read_index / static_cast<std::int64_t>(FrameBytes);
         if (speaker->corked_) {
-            at = index + speaker->resumeLead_;
+            // PulseAudio may take up to one of its periods at once as it
+            // starts a resting stream again; pipewire-pulse starts it exactly
+            // where it stopped.
+            at = index + (speaker->pipeWire_ ? 0 : SafeFrames);
         } else {
             const std::int64_t taken = index + usec(pa_timeval_age(&timing->timestamp));
             const std::int64_t played = taken - usec(timing->sink_usec);
             at = std::max(taken + LeadFrames,
                           played + SafeFrames + usec(2 * timing->transport_usec));
+            // PipeWire's graph takes the stream a whole period at each of its
+            // cycles, and cannot give it back: the cue starts past the period
+            // a cycle may take before the write arrives. pipewire-pulse
+            // grants its period as the stream's minimum request.
+            const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream);
+            if (speaker->pipeWire_ && granted != nullptr) {
+                const auto period = static_cast<std::int64_t>(granted->minreq / FrameBytes);
+                at = std::max(at, index + period + LeadFrames);
+            }
         }
     }
     speaker->Start(cue, at);

@@ -119,9 +119,9 @@ private:
     Clock::time_point lastCue_;
     // The frame of the stream that the next write of sound begins at.
     std::int64_t written_ = 0;
-    // How far past where a resting stream stopped the server may have taken
-    // it once it plays again: a period on PulseAudio, none on PipeWire.
-    std::int64_t resumeLead_ = 0;
+    // Whether the server is PipeWire's pipewire-pulse, which takes and
+    // resumes the stream otherwise than PulseAudio (OnTiming).
+    bool pipeWire_ = false;
     Voice current_;
     Voice fading_;
     std::vector<std::int32_t> mix_;
