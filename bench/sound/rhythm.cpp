@@ -130,7 +130,6 @@ private:
     }
 
     void Turn(std::vector<Call>& calls) {
-        const std::string& wrongCue = WrongCue;
         sequence_.push_back(Random(0, PanelCount - 1));
         Wait(milliseconds(FirstLightDelay));
         for (const int panel : sequence_) {
@@ -154,7 +153,7 @@ private:
                 Cue(std::string(CueNames[(due + Random(1, PanelCount - 1)) % PanelCount]), calls);
                 // The release, as quick as a tap or a little held.
                 Wait(microseconds(Random(0, 80'000)));
-                Cue(wrongCue, calls);
+                Cue(WrongCue, calls);
                 Wait(milliseconds(FlashTicks * FlashTick + RestartDelay));
                 sequence_.clear();
                 return;
