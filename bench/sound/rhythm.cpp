@@ -418,7 +418,8 @@ int RunRhythm(int seconds) {
     row("played out: whole",
         [](const Tally& t) { return Text("%zu of %zu", t.whole, t.playedOut); });
     row("played out: loud samples against the file's", [](const Tally& t) {
-        return Text("%.1f %% to %.1f %%", 100 * t.leastLoud, 100 * t.mostLoud);
+        return t.playedOut == 0 ? std::string("-")
+                                : Text("%.1f %% to %.1f %%", 100 * t.leastLoud, 100 * t.mostLoud);
     });
     row("played out: clipped (most)",
         [](const Tally& t) { return Text("%zu (%.1f ms)", t.clipped, t.clippedMost); });
