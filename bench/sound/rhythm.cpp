@@ -59,6 +59,12 @@ SampleSpan Between(const Recording& recording, std::size_t from, std::size_t to)
     return to > from ? Slice(recording, from, to - from) : SampleSpan{};
 }
 
+std::string Text(const char* format, auto... values) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
 // What a cue file holds: how many audible samples, where the first is, how
 // long it plays, and the high-band peak above which a recording of it clicks
 // (ten times what its own tone leaves up there, as the tests judge it).
@@ -211,6 +217,8 @@ public:
         if (recording.behind >= RecorderLoss) {
             ++tally.lostTakes;
             tally.lostCues += calls.size();
+            tally.Fault("take " + std::to_string(tally.takes) + ": the recorder fell " +
+                        Text("%.1f", Milli(recording.behind)) + " ms behind the sink");
             return;
         }
         const Clock::time_point end = recording.TimeOf(recording.samples.size());
@@ -365,12 +373,6 @@ double Median(std::vector<double> values) {
 }
 double Max(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-std::string Text(const char* format, auto... values) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
 }
 
 }  // namespace
