@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "load.h"
 #include "report.h"
 #include "robot/listening.h"
 #include "robot/session.h"
@@ -35,42 +36,11 @@
 #include "robot/tone.h"
 
 using namespace quadrelle::robot;
+using quadrelle::bench::Load;
 using quadrelle::bench::ms;
 using quadrelle::bench::Report;
 
 namespace {
-
-// Processes that spin for ever, one per core (or one on each of `cores`),
-// until stopped.
-class Load {
-public:
-    explicit Load(const std::vector<int>& cores = {}) {
-        const unsigned count = cores.empty() ? std::max(1u, std::thread::hardware_concurrency())
-                                             : static_cast<unsigned>(cores.size());
-        for (unsigned i = 0; i < count; ++i) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                if (!cores.empty()) {
-                    cpu_set_t one;
-                    CPU_ZERO(&one);
-                    CPU_SET(cores[i], &one);
-                    sched_setaffinity(0, sizeof one, &one);
-                }
-                volatile unsigned long spin = 0;
-                for (;;) spin = spin + 1;
-            }
-            if (pid > 0) pids_.push_back(pid);
-        }
-    }
-    ~Load() {
-        for (pid_t pid : pids_) kill(pid, SIGKILL);
-        for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
-    }
-    std::size_t size() const { return pids_.size(); }
-
-private:
-    std::vector<pid_t> pids_;
-};
 
 // The first two cores this process may run on.
 std::vector<int> twoCores() {

@@ -1,17 +1,26 @@
-// quadrelle_sound_bench: what playCue costs the game's thread, and how long
-// after the call the cue is heard, on a private PulseAudio server with a null
-// sink that the benchmark starts itself. The speaker reads the game's cues
-// ahead, as the game has it do. Prints a table and a summary line.
+// quadrelle_sound_bench [--rhythm [--seconds N]]
+//
+// What playCue costs the game's thread, and how long after the call the cue
+// is heard, on a private sound server with a null sink that the benchmark
+// starts itself (PulseAudio, or PipeWire where QUADRELLE_SOUND_SERVER says
+// so, as bench/run --sound=pipewire has it). The speaker reads the game's
+// cues ahead, as the game has it do. With --rhythm, the speaker plays N
+// seconds (60 unless told) of the game's rhythm on a quiet machine and as
+// long again with every core busy, and each cue is judged whole, without a
+// click and without a gap (rhythm.h). Prints a table and a summary line.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "bench/sound/rhythm.h"
 #include "game/game.h"
 #include "sound/cuespeaker.h"
 #include "tests/support/monitorrecorder.h"
@@ -147,7 +156,20 @@ void Print(const Figures& f) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bool rhythm = false;
+    int seconds = 60;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--rhythm") {
+            rhythm = true;
+        } else if (option == "--seconds" && i + 1 < argc) {
+            seconds = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: quadrelle_sound_bench [--rhythm [--seconds N]]\n");
+            return 2;
+        }
+    }
     ScratchDirectory scratch;
     PulseServer server(scratch.path());
     if (!server.ready()) {
@@ -156,6 +178,7 @@ int main() {
     }
     server.UseForThisProcess();
     std::filesystem::current_path(QUADRELLE_CUE_DIR);
+    if (rhythm) return quadrelle::bench::RunRhythm(seconds);
     // The same cues under names the speaker is not given to read ahead.
     std::vector<std::string> unread;
     for (const std::string& cue : Cues) {

@@ -413,23 +413,6 @@ TEST_F(CueSpeakerTest, StartsAheadOfWhatIsQueued) {
         << "the cues waited behind the queue: " << ::testing::PrintToString(delays) << " ms";
 }
 
-// Above this no cue has anything to play (the buzz's overtones stop short of
-// 6 kHz): up there, a cut is heard as a click when the cue cut off stops dead
-// mid-swing.
-constexpr double ClickBand = 8000.0;
-
-// A gap in the playing, where the server ran out of the game's sound, clicks
-// too: the null sink fills it with zeros, which a sounding cue never holds for
-// long.
-bool HasGap(SampleSpan samples) {
-    std::size_t run = 0;
-    for (const std::int16_t sample : samples) {
-        run = sample == 0 ? run + 1 : 0;
-        if (run >= 16) return true;
-    }
-    return false;
-}
-
 // Cut after cut, no click: around each cut, nothing sounds above the cues'
 // band but about what the tones leave there as they play alone.
 TEST_F(CueSpeakerTest, CutsOffWithoutAClick) {

@@ -110,6 +110,15 @@ double PeakLevel(SampleSpan samples) {
     return peak;
 }
 
+bool HasGap(SampleSpan samples) {
+    std::size_t run = 0;
+    for (const std::int16_t sample : samples) {
+        run = sample == 0 ? run + 1 : 0;
+        if (run >= 16) return true;
+    }
+    return false;
+}
+
 std::size_t LoudCount(SampleSpan samples, double threshold) {
     std::size_t count = 0;
     for (const std::int16_t sample : samples) count += Magnitude(sample) >= threshold ? 1 : 0;

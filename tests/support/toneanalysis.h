@@ -28,6 +28,16 @@ double DominantFrequency(SampleSpan samples, int rate, double low, double high, 
 // there.
 double HighBandPeak(SampleSpan samples, int rate, double hz);
 
+// Above this no cue has anything to play (the buzz's overtones stop short of
+// 6 kHz): up there, a cut is heard as a click when the cue cut off stops dead
+// mid-swing.
+inline constexpr double ClickBand = 8000.0;
+
+// A gap in the playing, where the server ran out of the game's sound, clicks
+// too: the null sink fills it with zeros, which a sounding cue never holds for
+// long. True where 16 zero samples follow one another.
+bool HasGap(SampleSpan samples);
+
 double RmsLevel(SampleSpan samples);
 double PeakLevel(SampleSpan samples);
 
