@@ -14,6 +14,7 @@
 #include "bench/load.h"
 #include "game/game.h"
 #include "sound/cuespeaker.h"
+#include "tests/e2e/robot/stats.h"
 #include "tests/support/monitorrecorder.h"
 #include "tests/support/toneanalysis.h"
 #include "tests/support/wavefile.h"
@@ -22,17 +23,17 @@ namespace quadrelle::bench {
 namespace {
 
 using namespace quadrelle::testing;
+using quadrelle::robot::maximum;
+using quadrelle::robot::median;
 using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
 constexpr int Rate = Recording::Rate;
 // As the speaker's tests have them: anything at or above this is sound; the
-// null sink mixes a few milliseconds ahead of its clock; the recorder may fall
-// behind by this much from its reads' jitter without having lost anything.
+// null sink mixes a few milliseconds ahead of its clock.
 constexpr double Audible = 0.005;
 constexpr milliseconds MixedAhead(5);
-constexpr milliseconds RecorderLoss(4);
 // What of the cue before may still sound after a call that cuts it off.
 constexpr std::size_t LatencyAllowance = Rate * 40 / 1000;
 // Each take is recorded, judged and let go before the next.
@@ -214,7 +215,7 @@ public:
         // A take in which the recorder lost samples tells nothing of the
         // speaker: what it lost reads as a gap or a cut cue, and every later
         // sample is placed too late.
-        if (recording.behind >= RecorderLoss) {
+        if (recording.LostSamples()) {
             ++tally.lostTakes;
             tally.lostCues += calls.size();
             tally.Fault("take " + std::to_string(tally.takes) + ": the recorder fell " +
@@ -365,16 +366,6 @@ Tally Run(Player& player, const Judge& judge, int seconds) {
     return tally;
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-double Max(const std::vector<double>& values) {
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
 }  // namespace
 
 int RunRhythm(int seconds) {
@@ -439,10 +430,11 @@ int RunRhythm(int seconds) {
     row("recorder losses: takes (cues not judged)",
         [](const Tally& t) { return Text("%zu (%zu)", t.lostTakes, t.lostCues); });
     row("onset by the sink's clock, median / max", [](const Tally& t) {
-        return Text("%.1f / %.1f ms (%zu)", Median(t.onsets), Max(t.onsets), t.onsets.size());
+        return Text("%.1f / %.1f ms (%zu)", median(t.onsets), maximum(t.onsets), t.onsets.size());
     });
-    row("onset as recorded, median / max",
-        [](const Tally& t) { return Text("%.1f / %.1f ms", Median(t.recorded), Max(t.recorded)); });
+    row("onset as recorded, median / max", [](const Tally& t) {
+        return Text("%.1f / %.1f ms", median(t.recorded), maximum(t.recorded));
+    });
     for (const auto* tally : {&quiet, &loaded}) {
         for (const std::string& fault : tally->faults) {
             std::printf("%s: %s\n", tally == &quiet ? "quiet" : "loaded", fault.c_str());
@@ -475,8 +467,8 @@ int RunRhythm(int seconds) {
     }
     // Under load as quiet: the speaker is as quick with every core busy.
     const bool asQuick = !loaded.onsets.empty() &&
-                         Median(loaded.onsets) <= Median(quiet.onsets) + 1 &&
-                         Max(loaded.onsets) <= Max(quiet.onsets) + 5;
+                         median(loaded.onsets) <= median(quiet.onsets) + 1 &&
+                         maximum(loaded.onsets) <= maximum(quiet.onsets) + 5;
     std::printf("%-44s %-10s %-10s\n", "onset under load as quiet (+1 ms, +5 ms max)", "",
                 asQuick ? "met" : "MISSED");
     met += asQuick ? 1 : 0;

@@ -50,9 +50,6 @@ constexpr std::size_t LatencyAllowance = Rate * 40 / 1000;
 // hands that over at once, so a cue can seem to begin a little before the
 // call that asked for it.
 constexpr milliseconds MixedAhead(5);
-// What the recorder may fall behind the sink's clock by, from its reads'
-// jitter and the server's resampling, without having lost anything.
-constexpr milliseconds RecorderLoss(4);
 // Clearly there: the cues' tones are some 0.3 of full scale.
 constexpr double Present = 0.05;
 // Far beyond what a call costs, far below what a player notices as a stall: a
@@ -256,7 +253,7 @@ Recording Record(const std::function<void()>& play, milliseconds tail) {
         play();
         std::this_thread::sleep_for(tail);
         Recording recording = recorder.Stop();
-        if (recording.behind < RecorderLoss) return recording;
+        if (!recording.LostSamples()) return recording;
         std::printf("take %d: the recorder lost %.1f ms of the sink's samples\n", take,
                     std::chrono::duration<double, std::milli>(recording.behind).count());
         if (take == Takes) {

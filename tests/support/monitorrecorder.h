@@ -35,6 +35,9 @@ struct Recording {
     // A client that fails to keep up leaves silence there instead, in time,
     // so this is the recorder's loss alone.
     Clock::duration behind{};
+    // Whether the recorder lost samples: it fell further behind than its
+    // reads' jitter and the server's resampling account for.
+    bool LostSamples() const { return behind >= std::chrono::milliseconds(4); }
 
     Clock::time_point TimeOf(std::size_t index) const;
     // The first sample played at or after `time`, clamped to the recording.
