@@ -14,8 +14,14 @@ namespace {
 // the main row's 1 to 4, then the keypad's.
 constexpr quint32 MainRowPlaces[PanelCount] = {10, 11, 12, 13};
 constexpr quint32 KeypadPlaces[PanelCount] = {87, 88, 89, 83};
+// A repeat's release and press, passed on by a screen reader's bridge, come
+// within a few milliseconds of each other; no finger lifts and presses a key
+// again that fast.
+constexpr auto RepeatPairGap = std::chrono::milliseconds(25);
 
 }  // namespace
+
+PanelKeys::PanelKeys(QObject* parent, Clock clock) : QObject(parent), clock_(std::move(clock)) {}
 
 PanelKeys::Key PanelKeys::keyOf(const QKeyEvent& event) {
     return {event.nativeScanCode(), event.key()};
@@ -40,10 +46,12 @@ bool PanelKeys::isUnflaggedRepeat(const Key& key, quint64 time) const {
     // time. Qt flags the pair as auto-repeat when both have arrived together;
     // on a busy machine the press sometimes comes a moment later, and neither
     // is flagged. The release has been taken by then; the press is not a new
-    // one. Only the keyboard's own keys, which have a place, repeat so; the
-    // copies of them that a screen reader's bridge passes on carry no time.
-    return key.place != 0 && time != 0 && lastReleased_ && *lastReleased_ == key &&
-           releasedAt_ == time;
+    // one. Only the keyboard's own keys, which have a place, repeat so. The
+    // copies of them that a screen reader's bridge passes on carry no time,
+    // and are told by how soon the press follows the release.
+    if (key.place == 0 || !lastReleased_ || !(*lastReleased_ == key)) return false;
+    if (time != 0) return releasedAt_ == time;
+    return clock_() - releaseCame_ < RepeatPairGap;
 }
 
 bool PanelKeys::press(const QKeyEvent& event) {
@@ -67,6 +75,7 @@ bool PanelKeys::release(const QKeyEvent& event) {
     const Key key = keyOf(event);
     lastReleased_ = key;
     releasedAt_ = event.timestamp();
+    releaseCame_ = clock_();
     const auto held = find(key);
     if (held == held_.end()) return panelOf(event) >= 0;
     if (event.isAutoRepeat()) return true;

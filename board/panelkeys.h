@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,7 +20,9 @@ class PanelKeys : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // `clock` tells when an event without a time of its own came.
+    explicit PanelKeys(QObject* parent = nullptr, Clock clock = std::chrono::steady_clock::now);
 
     // True when the event is one of the panels' keys, taken or passed over.
     bool press(const QKeyEvent& event);
@@ -52,10 +56,12 @@ private:
     std::vector<HeldKey>::iterator find(const Key& key);
     bool isUnflaggedRepeat(const Key& key, quint64 time) const;
 
+    Clock clock_;
     std::vector<HeldKey> held_;
-    // The last key to come up, and when.
+    // The last key to come up, when by its event's time and when it came.
     std::optional<Key> lastReleased_;
     quint64 releasedAt_ = 0;
+    std::chrono::steady_clock::time_point releaseCame_;
 };
 
 }  // namespace quadrelle

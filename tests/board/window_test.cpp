@@ -11,12 +11,14 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "board/controls.h"
 #include "board/design.h"
 #include "board/icon.h"
 #include "board/mainwindow.h"
+#include "board/panelkeys.h"
 #include "tests/fakes/speakers.h"
 
 using namespace quadrelle;
@@ -438,6 +440,35 @@ private slots:
         keyUp(w, keyOf(first));
         QVERIFY(w.normal(first));
         QCOMPARE(w.window.playbackTimer().interval(), 500);
+    }
+
+    // A screen reader's bridge passes key events on as copies that carry no
+    // time, and a held key's repeats reach the game so: a release and, a
+    // moment later, a press, neither flagged. They are no new press; the key
+    // lifted and pressed again is one.
+    void untimedRepeatsAddNothing() {
+        using namespace std::chrono_literals;
+        std::chrono::steady_clock::time_point now;
+        PanelKeys keys(nullptr, [&now] { return now; });
+        QSignalSpy pressed(&keys, &PanelKeys::pressed);
+        QSignalSpy released(&keys, &PanelKeys::released);
+        const auto key = [](QEvent::Type type) {
+            return QKeyEvent(type, Qt::Key_1, Qt::NoModifier, 10, 0x31, 0, "1");
+        };
+        QVERIFY(keys.press(key(QEvent::KeyPress)));
+        for (int i = 0; i < 10; ++i) {
+            now += 40ms;
+            QVERIFY(keys.release(key(QEvent::KeyRelease)));
+            now += 5ms;
+            QVERIFY(keys.press(key(QEvent::KeyPress)));
+        }
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(released.count(), 1);
+        now += 20ms;
+        keys.release(key(QEvent::KeyRelease));
+        now += 40ms;
+        keys.press(key(QEvent::KeyPress));
+        QCOMPARE(pressed.count(), 2);
     }
 
     // The File menu opening from the keyboard, or another window taking the
