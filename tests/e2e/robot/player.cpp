@@ -1,5 +1,6 @@
 #include "player.h"
 
+#include <cstdio>
 #include <string>
 
 namespace quadrelle::robot {
@@ -10,6 +11,14 @@ const char* const PanelNames[Panels] = {"red", "green", "blue", "yellow"};
 
 std::string named(int panel) {
     return std::string("the ") + PanelNames[panel] + " panel";
+}
+
+// How a change was seen, for an error: when against `fromMs`, and within what.
+std::string seen(const PanelEvent& event, double fromMs) {
+    char text[96];
+    std::snprintf(text, sizeof text, " (%s %.1f ms after, within %.1f ms)",
+                  event.lit ? "lit" : "went dark", event.time - fromMs, event.uncertainty);
+    return text;
 }
 
 }  // namespace
@@ -80,7 +89,8 @@ Click Player::press(int panel, Hand hand, const std::function<double(bool)>& pus
     if (const std::optional<PanelEvent> event = watch_.next(answerMs)) {
         if (event->panel != panel || !event->lit) {
             push(false);
-            throw PlayError(named(event->panel) + " changed when " + named(panel) + " was pressed");
+            throw PlayError(named(event->panel) + " changed when " + named(panel) + " was pressed" +
+                            seen(*event, click.pressedAt));
         }
         click.litAt = event->time;
     }
@@ -89,7 +99,8 @@ Click Player::press(int panel, Hand hand, const std::function<double(bool)>& pus
     if (click.litAt) {
         const PanelEvent off = expectEvent(1000, "a pressed panel to go dark on release");
         if (off.panel != panel || off.lit) {
-            throw PlayError(named(off.panel) + " changed when " + named(panel) + " was released");
+            throw PlayError(named(off.panel) + " changed when " + named(panel) + " was released" +
+                            seen(off, click.releasedAt));
         }
         click.darkAt = off.time;
         Light light{LightKind::Press, panel, *click.litAt, off.time};
