@@ -1,5 +1,6 @@
 // A busy machine for the benchmarks: processes that spin for ever, at the
-// priority of the one that starts them, until stopped.
+// priority of the one that starts them, until stopped; and how much of the
+// cores' time the host took meanwhile.
 #pragma once
 
 #include <sched.h>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,6 +48,44 @@ public:
 
 private:
     std::vector<pid_t> pids_;
+};
+
+// The share of the cores' time that the host of a virtual machine gave to
+// others while this machine's threads were ready to run ("steal" in
+// /proc/stat), from its making until share(). While it is high, every thread
+// stands still now and then, whatever its priority. Negative where it cannot
+// be read.
+class HostSteal {
+public:
+    HostSteal() : start_(Read()) {}
+
+    double share() const {
+        const Times now = Read();
+        const unsigned long long total = now.total - start_.total;
+        if (now.total == 0 || start_.total == 0 || total == 0) return -1;
+        return static_cast<double>(now.steal - start_.steal) / static_cast<double>(total);
+    }
+
+private:
+    struct Times {
+        unsigned long long total = 0, steal = 0;
+    };
+    // The first line: user nice system idle iowait irq softirq steal ...
+    static Times Read() {
+        std::ifstream stat("/proc/stat");
+        std::string cpu;
+        unsigned long long field[8] = {};
+        if (!(stat >> cpu) || cpu != "cpu") return {};
+        Times times;
+        for (unsigned long long& value : field) {
+            if (!(stat >> value)) return {};
+            times.total += value;
+        }
+        times.steal = field[7];
+        return times;
+    }
+
+    Times start_;
 };
 
 }  // namespace quadrelle::bench

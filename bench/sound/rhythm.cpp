@@ -193,6 +193,7 @@ struct Tally {
     std::size_t gaps = 0;
     std::size_t takes = 0, lostTakes = 0, lostCues = 0;
     double seconds = 0;            // judged
+    double stolen = -1;            // of the cores' time, by the host (HostSteal)
     std::vector<double> onsets;    // ms, by the sink's clock
     std::vector<double> recorded;  // ms, as the recorder received it
     // The margins: loud samples of a cue played out against its file's, and
@@ -350,6 +351,7 @@ private:
 // three times as long has gone by.
 Tally Run(Player& player, const Judge& judge, int seconds) {
     Tally tally;
+    const HostSteal steal;
     const auto start = Clock::now();
     while (tally.seconds < seconds && Clock::now() - start < std::chrono::seconds(3 * seconds)) {
         MonitorRecorder recorder;
@@ -363,6 +365,7 @@ Tally Run(Player& player, const Judge& judge, int seconds) {
         const std::vector<Call> calls = player.PlayUntil(Clock::now() + length);
         judge.Take(recorder.Stop(), calls, tally);
     }
+    tally.stolen = steal.share();
     return tally;
 }
 
@@ -434,6 +437,9 @@ int RunRhythm(int seconds) {
     });
     row("onset as recorded, median / max", [](const Tally& t) {
         return Text("%.1f / %.1f ms", median(t.recorded), maximum(t.recorded));
+    });
+    row("cores' time the host took (steal)", [](const Tally& t) {
+        return t.stolen < 0 ? std::string("not counted") : Text("%.0f %%", 100 * t.stolen);
     });
     for (const auto* tally : {&quiet, &loaded}) {
         for (const std::string& fault : tally->faults) {
