@@ -1,6 +1,7 @@
 #include "panelwatch.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace quadrelle::robot {
 
@@ -138,8 +139,14 @@ void PanelWatch::run(double periodMs) {
                 stats_.meanPeriod = (at - firstSample) / static_cast<double>(stats_.samples);
             }
             ++stats_.samples;
-            std::sort(events.begin(), events.end(),
-                      [](const PanelEvent& a, const PanelEvent& b) { return a.time < b.time; });
+            // One sample may show two changes of one frame, as a wrong
+            // press's release and the first blink 10 ms after it on a busy
+            // machine. Which came first the screen does not tell; as the robot
+            // plays, a panel goes dark before another lights, and two are
+            // never lit at once.
+            std::sort(events.begin(), events.end(), [](const PanelEvent& a, const PanelEvent& b) {
+                return std::tie(a.time, a.lit) < std::tie(b.time, b.lit);
+            });
             log_.insert(log_.end(), events.begin(), events.end());
         }
         previousSample = at;
