@@ -97,7 +97,9 @@ Click Player::press(int panel, Hand hand, const std::function<double(bool)>& pus
     sleepUntil(click.pressedAt + holdMs);
     click.releasedAt = push(false);
     if (click.litAt) {
-        const PanelEvent off = expectEvent(1000, "a pressed panel to go dark on release");
+        // Sooner than the next playback's first light, which its release may
+        // have armed, could come: a dark shown with that light came late.
+        const PanelEvent off = expectEvent(400, "a pressed panel to go dark on release");
         if (off.panel != panel || off.lit) {
             throw PlayError(named(off.panel) + " changed when " + named(panel) + " was released" +
                             seen(off, click.releasedAt));
