@@ -52,6 +52,12 @@ std::vector<int> Player::watchPlayback(int length, double firstWithinMs,
         // Generous waits: on a busy machine the game's timers may run late.
         const PanelEvent on = expectEvent(i == 0 ? firstWithinMs : 2000, "a playback light");
         if (!on.lit) throw PlayError(named(on.panel) + " went dark without having lit");
+        // Half a second or more comes between the last light before and the
+        // playback: a dark seen only with its first light was shown late.
+        if (i == 0 && !lights_.empty() && lights_.back().darkAt == on.time) {
+            throw PlayError(named(lights_.back().panel) +
+                            " went dark only with the next playback's first light");
+        }
         if (whileLit) whileLit(i);
         const PanelEvent off = expectEvent(2000, "a playback light to go dark");
         if (off.panel != on.panel || off.lit) {
@@ -97,9 +103,7 @@ Click Player::press(int panel, Hand hand, const std::function<double(bool)>& pus
     sleepUntil(click.pressedAt + holdMs);
     click.releasedAt = push(false);
     if (click.litAt) {
-        // Sooner than the next playback's first light, which its release may
-        // have armed, could come: a dark shown with that light came late.
-        const PanelEvent off = expectEvent(400, "a pressed panel to go dark on release");
+        const PanelEvent off = expectEvent(1000, "a pressed panel to go dark on release");
         if (off.panel != panel || off.lit) {
             throw PlayError(named(off.panel) + " changed when " + named(panel) + " was released" +
                             seen(off, click.releasedAt));
