@@ -215,6 +215,9 @@ void CueSpeaker::OpenStream() {
     corked_ = true;
     pa_stream_set_state_callback(stream_, OnStream, this);
     pa_stream_set_write_callback(stream_, OnWrite, this);
+    pa_stream_set_underflow_callback(
+        stream_, [](pa_stream*, void* self) { ++static_cast<CueSpeaker*>(self)->underflows_; },
+        this);
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
     buffer.tlength = static_cast<std::uint32_t>(Frames(Queued) * FrameBytes);
@@ -252,6 +255,7 @@ void CueSpeaker::Drop() {
     if (stream_ != nullptr) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
         stream_ = nullptr;

@@ -62,6 +62,9 @@ public:
     bool HasDevice() const { return ready_.load(std::memory_order_acquire); }
     // True while the open stream rests.
     bool Resting() const { return HasDevice() && corked_.load(std::memory_order_acquire); }
+    // How often the server found the playing stream's queue run dry, over
+    // every stream opened so far: each time, the player heard a gap.
+    int Underflows() const { return underflows_.load(std::memory_order_acquire); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -106,6 +109,7 @@ private:
 
     std::atomic<bool> ready_{false};
     std::atomic<bool> corked_{true};
+    std::atomic<int> underflows_{0};
 
     // The client thread's.
     pa_context* context_ = nullptr;

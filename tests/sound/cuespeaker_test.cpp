@@ -68,6 +68,11 @@ std::size_t Samples(milliseconds time) {
 double Seconds(std::size_t samples) {
     return static_cast<double>(samples) / Rate;
 }
+std::string InMilliseconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f ms", 1000 * seconds);
+    return text;
+}
 
 // What each cue file sounds like: its strongest frequency, and how many of
 // its samples are audible. A recording holds as many of a cue played whole,
@@ -239,10 +244,41 @@ bool WaitForDevice(const CueSpeaker& speaker) {
     return speaker.HasDevice();
 }
 
-// Records the sink while `play` runs, and `tail` after it. A take in which
-// the recorder lost samples (Recording::behind) tells nothing of the speaker,
-// and is taken again, up to Takes times.
-Recording Record(const std::function<void()>& play, milliseconds tail) {
+// Where the sink played a stretch of silence amid the sound, a few server
+// periods at most (sound within a millisecond either side): its length, or
+// nothing. A sounding cue never holds 16 zero samples in a row.
+std::optional<std::size_t> SilenceAmidSound(SampleSpan samples) {
+    const std::size_t near = Samples(milliseconds(1));
+    const std::size_t longest = Samples(milliseconds(50));
+    const auto loudNear = [&](std::size_t from, std::size_t to) {
+        from = std::min(from, samples.size());
+        to = std::min(to, samples.size());
+        return FirstLoud(samples.subspan(from, to - from), Audible).has_value();
+    };
+    for (std::size_t i = 0; i < samples.size();) {
+        if (samples[i] != 0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < samples.size() && samples[end] == 0) ++end;
+        const std::size_t length = end - i;
+        if (length >= 16 && length <= longest && i >= near && loudNear(i - near, i) &&
+            loudNear(end, end + near)) {
+            return length;
+        }
+        i = end;
+    }
+    return std::nullopt;
+}
+
+// Records the sink while `play` runs, and `tail` after it. A take tells
+// nothing of the speaker, and is taken again, up to Takes times, where the
+// recorder lost samples (Recording::behind), or where the sink played
+// silence amid the sound while `speaker`'s queue never ran dry: the server
+// then skipped a period of what it held, as it does when the host takes its
+// core away for longer than a period.
+Recording Record(const CueSpeaker& speaker, const std::function<void()>& play, milliseconds tail) {
     constexpr int Takes = 3;
     for (int take = 1;; ++take) {
         MonitorRecorder recorder;
@@ -250,14 +286,25 @@ Recording Record(const std::function<void()>& play, milliseconds tail) {
             ADD_FAILURE() << "the recorder got nothing from the monitor";
             return {};
         }
+        const int underflows = speaker.Underflows();
         play();
         std::this_thread::sleep_for(tail);
         Recording recording = recorder.Stop();
-        if (!recording.LostSamples()) return recording;
-        std::printf("take %d: the recorder lost %.1f ms of the sink's samples\n", take,
-                    std::chrono::duration<double, std::milli>(recording.behind).count());
+        std::string lost;
+        if (recording.LostSamples()) {
+            lost = "the recorder lost " +
+                   InMilliseconds(std::chrono::duration<double>(recording.behind).count()) +
+                   " of the sink's samples";
+        } else if (const auto silence = SilenceAmidSound(recording.samples);
+                   silence && speaker.Underflows() == underflows) {
+            lost =
+                "the server skipped " + InMilliseconds(Seconds(*silence)) + " of the sound it held";
+        }
+        if (lost.empty()) return recording;
+        std::printf("take %d: %s\n", take, lost.c_str());
         if (take == Takes) {
-            ADD_FAILURE() << "the recorder lost samples in each of " << Takes << " takes";
+            ADD_FAILURE() << "in each of " << Takes
+                          << " takes, sound was lost on the way: " << lost;
             return recording;
         }
     }
@@ -289,7 +336,8 @@ class PlaysEachCue : public CueSpeakerTest, public ::testing::WithParamInterface
 
 TEST_P(PlaysEachCue, WholeAndNoOther) {
     const std::string cue = GetParam();
-    const Recording recording = Record([&] { speaker_.playCue(cue); }, milliseconds(900));
+    const Recording recording = Record(
+        speaker_, [&] { speaker_.playCue(cue); }, milliseconds(900));
     const auto first = FirstLoud(recording.samples, Audible);
     ASSERT_TRUE(first) << "nothing was heard";
     EXPECT_TRUE(HoldsWhole(recording.samples, cue)) << "the cue is heard whole, nothing cut";
@@ -327,6 +375,7 @@ TEST_P(CutsOff, TheCueThatSounds) {
     const Succession& s = GetParam();
     Clock::time_point switched;
     const Recording recording = Record(
+        speaker_,
         [&] {
             speaker_.playCue(s.first);
             std::this_thread::sleep_for(s.gap);
@@ -378,6 +427,7 @@ TEST_F(CueSpeakerTest, StartsAheadOfWhatIsQueued) {
     constexpr milliseconds Soon(30);
     std::vector<Clock::time_point> switches;
     const Recording recording = Record(
+        speaker_,
         [&] {
             switches.clear();
             speaker_.playCue("0.wav");
@@ -423,6 +473,7 @@ TEST_F(CueSpeakerTest, CutsOffWithoutAClick) {
     const auto take = [&]() -> std::string {
         std::vector<Clock::time_point> asked;
         const Recording recording = Record(
+            speaker_,
             [&] {
                 asked.clear();
                 for (const auto& [cue, wait] : cues) {
@@ -534,6 +585,7 @@ TEST_P(PassesOver, AFileThatCannotBePlayed) {
     Memory after;
     StderrCapture errors;
     const Recording recording = Record(
+        speaker,
         [&] {
             before = MemoryNow();
             for (int i = 0; i < 20; ++i) {
@@ -581,6 +633,7 @@ TEST_F(CueSpeakerTest, PlaysAsMuchOfAFileAsItHolds) {
     Memory before;
     Memory after;
     const Recording recording = Record(
+        speaker_,
         [&] {
             before = MemoryNow();
             speaker_.playCue("overlong.wav");
@@ -607,6 +660,7 @@ TEST(CueSpeakerReadingAhead, PlaysWhatWasReadWhenTheDeviceOpened) {
 
     Clock::time_point asked;
     const Recording recording = Record(
+        *speaker,
         [&] {
             asked = Clock::now();
             speaker->playCue("ahead.wav");
@@ -641,6 +695,7 @@ TEST(CueSpeakerReadingAhead, PassesOverFilesThatCannotBePlayed) {
     const Memory after = MemoryNow();
     Clock::time_point cueAsked;
     const Recording recording = Record(
+        *speaker,
         [&] {
             for (const std::string& name : Unplayable) speaker->playCue(name);
             std::this_thread::sleep_for(milliseconds(200));
@@ -666,6 +721,7 @@ TEST_F(CueSpeakerTest, ReadsEachFileOnce) {
     Clock::time_point lateAsked;
     Clock::time_point keptAsked;
     const Recording recording = Record(
+        speaker_,
         [&] {
             speaker_.playCue("kept.wav");
             speaker_.playCue("late.wav");
@@ -736,6 +792,7 @@ std::size_t WakeUps() {
 TEST_F(CueSpeakerTest, RestsWhenQuietAndPlaysTheNextCueAtOnce) {
     {
         const Recording played = Record(
+            speaker_,
             [&] {
                 speaker_.playCue("0.wav");
                 const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -773,6 +830,7 @@ TEST_F(CueSpeakerTest, RestsWhenQuietAndPlaysTheNextCueAtOnce) {
 
     Clock::time_point asked;
     const Recording recording = Record(
+        speaker_,
         [&] {
             asked = Clock::now();
             speaker_.playCue("2.wav");
