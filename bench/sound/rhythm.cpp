@@ -191,7 +191,8 @@ struct Tally {
     std::size_t cuts = 0, cutClicks = 0;
     std::size_t closes = 0, closeClicks = 0, opens = 0, openClicks = 0;
     std::size_t gaps = 0;
-    std::size_t takes = 0, lostTakes = 0, lostCues = 0;
+    std::size_t takes = 0, lostTakes = 0, lostCues = 0, skippedTakes = 0, skippedCues = 0;
+    int underflows = 0;            // the speaker's queue ran dry
     double seconds = 0;            // judged
     double stolen = -1;            // of the cores' time, by the host (HostSteal)
     std::vector<double> onsets;    // ms, by the sink's clock
@@ -210,8 +211,11 @@ class Judge {
 public:
     explicit Judge(const std::map<std::string, CueFile>& files) : files_(files) {}
 
-    void Take(const Recording& recording, const std::vector<Call>& calls, Tally& tally) const {
+    // `underflows`: how often the speaker's queue ran dry during the take.
+    void Take(const Recording& recording, const std::vector<Call>& calls, int underflows,
+              Tally& tally) const {
         ++tally.takes;
+        tally.underflows += underflows;
         if (calls.empty()) return;
         // A take in which the recorder lost samples tells nothing of the
         // speaker: what it lost reads as a gap or a cut cue, and every later
@@ -221,6 +225,16 @@ public:
             tally.lostCues += calls.size();
             tally.Fault("take " + std::to_string(tally.takes) + ": the recorder fell " +
                         Text("%.1f", Milli(recording.behind)) + " ms behind the sink");
+            return;
+        }
+        // Nor does one in which the server skipped a period of what the
+        // speaker had queued, as it does when the host takes its core away.
+        if (const auto silence = SilenceAmidSound(recording.samples, Rate, Audible);
+            silence && underflows == 0) {
+            ++tally.skippedTakes;
+            tally.skippedCues += calls.size();
+            tally.Fault("take " + std::to_string(tally.takes) + ": the server skipped " +
+                        Text("%.1f", MilliOf(*silence)) + " ms of what the speaker had queued");
             return;
         }
         const Clock::time_point end = recording.TimeOf(recording.samples.size());
@@ -349,7 +363,7 @@ private:
 
 // Plays and judges take after take until `seconds` of them are judged, or
 // three times as long has gone by.
-Tally Run(Player& player, const Judge& judge, int seconds) {
+Tally Run(const CueSpeaker& speaker, Player& player, const Judge& judge, int seconds) {
     Tally tally;
     const HostSteal steal;
     const auto start = Clock::now();
@@ -362,8 +376,9 @@ Tally Run(Player& player, const Judge& judge, int seconds) {
         const auto left = std::chrono::duration<double>(seconds - tally.seconds);
         const auto length = std::min<Clock::duration>(
             TakeLength, std::chrono::duration_cast<Clock::duration>(left));
+        const int underflows = speaker.Underflows();
         const std::vector<Call> calls = player.PlayUntil(Clock::now() + length);
-        judge.Take(recorder.Stop(), calls, tally);
+        judge.Take(recorder.Stop(), calls, speaker.Underflows() - underflows, tally);
     }
     tally.stolen = steal.share();
     return tally;
@@ -392,12 +407,12 @@ int RunRhythm(int seconds) {
     }
     Player player(speaker);
     const Judge judge(files);
-    const Tally quiet = Run(player, judge, seconds);
+    const Tally quiet = Run(speaker, player, judge, seconds);
     std::size_t busy = 0;
     const Tally loaded = [&] {
         const Load load;
         busy = load.size();
-        return Run(player, judge, seconds);
+        return Run(speaker, player, judge, seconds);
     }();
 
     std::printf(
@@ -430,8 +445,12 @@ int RunRhythm(int seconds) {
         return Text("%.2f at a cut, %.2f at a rest", t.cutPeak, t.restPeak);
     });
     row("gaps in a sounding cue", [](const Tally& t) { return Text("%zu", t.gaps); });
+    row("the speaker's queue ran dry (underflows)",
+        [](const Tally& t) { return Text("%d", t.underflows); });
     row("recorder losses: takes (cues not judged)",
         [](const Tally& t) { return Text("%zu (%zu)", t.lostTakes, t.lostCues); });
+    row("server skips: takes (cues not judged)",
+        [](const Tally& t) { return Text("%zu (%zu)", t.skippedTakes, t.skippedCues); });
     row("onset by the sink's clock, median / max", [](const Tally& t) {
         return Text("%.1f / %.1f ms (%zu)", median(t.onsets), maximum(t.onsets), t.onsets.size());
     });
@@ -479,7 +498,7 @@ int RunRhythm(int seconds) {
                 asQuick ? "met" : "MISSED");
     met += asQuick ? 1 : 0;
     ++judged;
-    std::printf("%-44s %-10s %-10s\n", "the time judged, recorder losses apart",
+    std::printf("%-44s %-10s %-10s\n", "the time judged, lost takes apart",
                 quiet.seconds >= seconds ? "met" : "MISSED",
                 loaded.seconds >= seconds ? "met" : "MISSED");
     met += (quiet.seconds >= seconds ? 1 : 0) + (loaded.seconds >= seconds ? 1 : 0);

@@ -244,34 +244,6 @@ bool WaitForDevice(const CueSpeaker& speaker) {
     return speaker.HasDevice();
 }
 
-// Where the sink played a stretch of silence amid the sound, a few server
-// periods at most (sound within a millisecond either side): its length, or
-// nothing. A sounding cue never holds 16 zero samples in a row.
-std::optional<std::size_t> SilenceAmidSound(SampleSpan samples) {
-    const std::size_t near = Samples(milliseconds(1));
-    const std::size_t longest = Samples(milliseconds(50));
-    const auto loudNear = [&](std::size_t from, std::size_t to) {
-        from = std::min(from, samples.size());
-        to = std::min(to, samples.size());
-        return FirstLoud(samples.subspan(from, to - from), Audible).has_value();
-    };
-    for (std::size_t i = 0; i < samples.size();) {
-        if (samples[i] != 0) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < samples.size() && samples[end] == 0) ++end;
-        const std::size_t length = end - i;
-        if (length >= 16 && length <= longest && i >= near && loudNear(i - near, i) &&
-            loudNear(end, end + near)) {
-            return length;
-        }
-        i = end;
-    }
-    return std::nullopt;
-}
-
 // Records the sink while `play` runs, and `tail` after it. A take tells
 // nothing of the speaker, and is taken again, up to Takes times, where the
 // recorder lost samples (Recording::behind), or where the sink played
@@ -295,7 +267,7 @@ Recording Record(const CueSpeaker& speaker, const std::function<void()>& play, m
             lost = "the recorder lost " +
                    InMilliseconds(std::chrono::duration<double>(recording.behind).count()) +
                    " of the sink's samples";
-        } else if (const auto silence = SilenceAmidSound(recording.samples);
+        } else if (const auto silence = SilenceAmidSound(recording.samples, Rate, Audible);
                    silence && speaker.Underflows() == underflows) {
             lost =
                 "the server skipped " + InMilliseconds(Seconds(*silence)) + " of the sound it held";

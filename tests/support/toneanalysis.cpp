@@ -1,5 +1,6 @@
 #include "tests/support/toneanalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -117,6 +118,30 @@ bool HasGap(SampleSpan samples) {
         if (run >= 16) return true;
     }
     return false;
+}
+
+std::optional<std::size_t> SilenceAmidSound(SampleSpan samples, int rate, double threshold) {
+    const auto near = static_cast<std::size_t>(rate / 1000);
+    const auto longest = static_cast<std::size_t>(rate / 20);
+    const auto loudWithin = [&](std::size_t from, std::size_t to) {
+        to = std::min(to, samples.size());
+        return FirstLoud(samples.subspan(from, to - from), threshold).has_value();
+    };
+    for (std::size_t i = 0; i < samples.size();) {
+        if (samples[i] != 0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < samples.size() && samples[end] == 0) ++end;
+        const std::size_t length = end - i;
+        if (length >= 16 && length <= longest && i >= near && loudWithin(i - near, i) &&
+            loudWithin(end, end + near)) {
+            return length;
+        }
+        i = end;
+    }
+    return std::nullopt;
 }
 
 std::size_t LoudCount(SampleSpan samples, double threshold) {

@@ -38,6 +38,12 @@ inline constexpr double ClickBand = 8000.0;
 // long. True where 16 zero samples follow one another.
 bool HasGap(SampleSpan samples);
 
+// Such a gap amid the sound, some server periods long at most (up to 50 ms,
+// with a sample at or above `threshold` within a millisecond either side): the
+// length of the first, in samples, or nothing. Silence between cues is longer,
+// or fades in and out.
+std::optional<std::size_t> SilenceAmidSound(SampleSpan samples, int rate, double threshold);
+
 double RmsLevel(SampleSpan samples);
 double PeakLevel(SampleSpan samples);
 
