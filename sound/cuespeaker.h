@@ -63,7 +63,8 @@ public:
     // True while the open stream rests.
     bool Resting() const { return HasDevice() && corked_.load(std::memory_order_acquire); }
     // How often the server found the playing stream's queue run dry, over
-    // every stream opened so far: each time, the player heard a gap.
+    // every stream opened so far: each time, the sink played silence where
+    // the stream was due, a gap if a cue was sounding.
     int Underflows() const { return underflows_.load(std::memory_order_acquire); }
 
 private:
