@@ -95,6 +95,7 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
             [this](int index, int button) { game_.pressPanel(index, button); });
     connect(&keys_, &PanelKeys::released, this,
             [this](int index, int button) { game_.releasePanel(index, button); });
+    PanelKeys::useDetectableAutoRepeat();
     buildMenu(quit ? std::move(quit) : [] { QCoreApplication::exit(0); });
     placeOnScreen();
 }

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <chrono>
-#include <functional>
-#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -13,16 +10,25 @@ namespace quadrelle {
 // The keyboard's way onto the panels: the digits 1 to 4 press panels 0 to 3,
 // in reading order, on the main row and on the keypad; so do the keys in the
 // digits' places whatever they type, as on layouts whose main row needs Shift
-// for its digits. A key going down is the panel's press with the left
-// button's code, the same key coming up its release; auto-repeat adds
+// for their digits. A key going down is the panel's press with the left
+// button's code, the same key coming up its release. A key that goes down
+// again before it comes up is repeating, flagged so or not: that adds
 // nothing. Every other key is left to the window.
+//
+// On X11 the keyboard's repeats must come as presses alone, which
+// useDetectableAutoRepeat() asks of the server: a repeat's release would
+// otherwise come first, and on a busy machine it can reach the window without
+// the press that tells it apart, so the key would be let go while held.
 class PanelKeys : public QObject {
     Q_OBJECT
 
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    // `clock` tells when an event without a time of its own came.
-    explicit PanelKeys(QObject* parent = nullptr, Clock clock = std::chrono::steady_clock::now);
+    explicit PanelKeys(QObject* parent = nullptr);
+
+    // On X11, asks the server for repeats without releases, for every window
+    // of the program; false where that is not to be had or not needed
+    // (Wayland's repeats are made in the program and flagged).
+    static bool useDetectableAutoRepeat();
 
     // True when the event is one of the panels' keys, taken or passed over.
     bool press(const QKeyEvent& event);
@@ -54,14 +60,8 @@ private:
     static Key keyOf(const QKeyEvent& event);
     static int panelOf(const QKeyEvent& event);
     std::vector<HeldKey>::iterator find(const Key& key);
-    bool isUnflaggedRepeat(const Key& key, quint64 time) const;
 
-    Clock clock_;
     std::vector<HeldKey> held_;
-    // The last key to come up, when by its event's time and when it came.
-    std::optional<Key> lastReleased_;
-    quint64 releasedAt_ = 0;
-    std::chrono::steady_clock::time_point releaseCame_;
 };
 
 }  // namespace quadrelle

@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <algorithm>
+
 namespace quadrelle {
 
 namespace {
@@ -45,6 +47,7 @@ void Game::newGame() {
 
     state_.sequence = std::string(1, randomDigit());
     state_.entered.clear();
+    state_.awaitingRelease.clear();
     board_.statusLine().setText("Round: 1");
     state_.playPosition = 1;
     board_.playbackTimer().setInterval(FirstLightDelay);
@@ -68,6 +71,7 @@ void Game::onPlaybackTick() {
     }
     const int d = panelOf(state_.sequence[state_.playPosition - 1]);
     state_.entered.clear();
+    state_.awaitingRelease.clear();
     board_.statusLine().setText("Round: " + std::to_string(length));
     board_.arrangeBoard();
     if (!state_.lit) {
@@ -105,29 +109,49 @@ void Game::onRestartTick() {
 
 void Game::pressPanel(int index, int button) {
     if (!acceptsPress(index, button)) return;
+    // The turn takes as many presses as playback showed; one more while the
+    // last of them is still held would be checked against the hidden element.
+    if (state_.entered.size() + 1 >= state_.sequence.size()) return;
     speaker_.playCue(cueFor(index));
     board_.panel(index).setColour(state_.colours[index][1]);
     state_.entered += static_cast<char>('0' + index);
+    state_.awaitingRelease.push_back(state_.entered.size());
 }
 
 void Game::releasePanel(int index, int button) {
     if (!acceptsPress(index, button)) return;
     board_.panel(index).setColour(state_.colours[index][0]);
 
-    // Nothing to check when the press itself was refused, nor past the end of
-    // the sequence.
-    const std::size_t k = state_.entered.size();
-    if (k == 0 || k > state_.sequence.size()) return;
+    // The release belongs to the oldest press of this panel still held; two
+    // such presses (a key and the mouse) entered the same digit. There is
+    // none when the press itself was refused.
+    const char digit = static_cast<char>('0' + index);
+    auto& awaiting = state_.awaitingRelease;
+    const auto own = std::find_if(awaiting.begin(), awaiting.end(), [&](std::size_t position) {
+        return state_.entered[position - 1] == digit;
+    });
+    if (own == awaiting.end()) return;
+    const std::size_t position = *own;
+    awaiting.erase(own);
+    checkPress(position);
+}
 
-    const char expected = state_.sequence[k - 1];
-    if (state_.entered[k - 1] != expected) {
+void Game::checkPress(std::size_t position) {
+    const char expected = state_.sequence[position - 1];
+    if (state_.entered[position - 1] != expected) {
+        // Panels still held go dark with the turn, and the flash starts from
+        // the due panel's normal colour.
+        showNormalColours();
+        state_.awaitingRelease.clear();
         board_.statusLine().setText("WRONG");
         state_.flashingPanel = panelOf(expected);
         board_.flashTimer().setInterval(FlashTick);
         board_.arrangeBoard();
         speaker_.playCue(WrongCue);
-    } else if (k == state_.sequence.size() - 1) {
-        // Every element shown has been repeated: the next, longer playback.
+    } else if (state_.awaitingRelease.empty() &&
+               state_.entered.size() == state_.sequence.size() - 1) {
+        // Every element shown has been repeated and checked: the next, longer
+        // playback.
         board_.playbackTimer().setInterval(FirstLightDelay);
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/host.h"
 #include "game/random.h"
@@ -33,8 +34,12 @@ struct GameState {
     // One digit character 0 to 3 per element; the last one is drawn at the end
     // of each playback and stays hidden until the next.
     std::string sequence;
-    // What the player has pressed in this turn.
+    // What the player has pressed in this turn, in the order the presses came.
     std::string entered;
+    // The 1-based positions in entered of the presses whose release has not
+    // come yet, oldest first. Keys held together and a key with the mouse
+    // are presses at once; each is checked by its own release.
+    std::vector<std::size_t> awaitingRelease;
     // 1-based position in sequence of the element being played back.
     std::int32_t playPosition = 0;
     // Per panel: [0] normal colour, [1] lit colour.
@@ -69,6 +74,7 @@ public:
 
 private:
     bool acceptsPress(int index, int button);
+    void checkPress(std::size_t position);
     char randomDigit();
     void showNormalColours();
 

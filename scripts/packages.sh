@@ -3,7 +3,7 @@
 # To build the game and play it.
 RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland libx11-dev
     libpulse-dev libsndfile1-dev libsamplerate0-dev
     fonts-liberation2
 )

@@ -442,32 +442,31 @@ private slots:
         QCOMPARE(w.window.playbackTimer().interval(), 500);
     }
 
-    // A screen reader's bridge passes key events on as copies that carry no
-    // time, and a held key's repeats reach the game so: a release and, a
-    // moment later, a press, neither flagged. They are no new press; the key
-    // lifted and pressed again is one.
-    void untimedRepeatsAddNothing() {
-        using namespace std::chrono_literals;
-        std::chrono::steady_clock::time_point now;
-        PanelKeys keys(nullptr, [&now] { return now; });
+    // A held key's repeats come as presses alone where the X server is asked
+    // for it, flagged or not, timed or not (a screen reader's bridge passes
+    // copies on without a time): a key that goes down again before it comes
+    // up adds nothing. Lifted and pressed again, it is a new press.
+    void aHeldKeyGoingDownAgainIsARepeat() {
+        PanelKeys keys;
         QSignalSpy pressed(&keys, &PanelKeys::pressed);
         QSignalSpy released(&keys, &PanelKeys::released);
-        const auto key = [](QEvent::Type type) {
-            return QKeyEvent(type, Qt::Key_1, Qt::NoModifier, 10, 0x31, 0, "1");
+        const auto send = [&keys](QEvent::Type type, quint64 time, bool repeat = false) {
+            QKeyEvent event(type, Qt::Key_1, Qt::NoModifier, 10, 0x31, 0, "1", repeat);
+            event.setTimestamp(time);
+            return type == QEvent::KeyPress ? keys.press(event) : keys.release(event);
         };
-        QVERIFY(keys.press(key(QEvent::KeyPress)));
-        for (int i = 0; i < 10; ++i) {
-            now += 40ms;
-            QVERIFY(keys.release(key(QEvent::KeyRelease)));
-            now += 5ms;
-            QVERIFY(keys.press(key(QEvent::KeyPress)));
+        QVERIFY(send(QEvent::KeyPress, 1000));
+        for (quint64 i = 1; i <= 10; ++i) {
+            QVERIFY(send(QEvent::KeyPress, 1000 + 40 * i));
+            QVERIFY(send(QEvent::KeyPress, 0));
+            QVERIFY(send(QEvent::KeyRelease, 1010 + 40 * i, true));
+            QVERIFY(send(QEvent::KeyPress, 1010 + 40 * i, true));
         }
         QCOMPARE(pressed.count(), 1);
+        QCOMPARE(released.count(), 0);
+        QVERIFY(send(QEvent::KeyRelease, 1500));
         QCOMPARE(released.count(), 1);
-        now += 20ms;
-        keys.release(key(QEvent::KeyRelease));
-        now += 40ms;
-        keys.press(key(QEvent::KeyPress));
+        QVERIFY(send(QEvent::KeyPress, 1501));
         QCOMPARE(pressed.count(), 2);
     }
 
@@ -520,31 +519,83 @@ private slots:
         QCOMPARE(w.labelText(), QString("Round: 2"));
     }
 
-    // The mouse on one panel and a key on another at the same time: two
-    // presses, each lit until its own release.
-    void aKeyAndTheMouseAreTwoPresses() {
+    // Keys held together, a key with the mouse and a fast player's
+    // roll-over, through the window: each press is lit until its own key or
+    // button comes up and is checked then, and the turn always ends. "k" is
+    // a panel's key, "m" the mouse; a and b are the panels due first and
+    // second, x and y two others than a; "+" a press, "-" its release, "*" a
+    // press in the playback before the turn.
+    void pressesAtOnce_data() {
+        QTest::addColumn<int>("round");
+        QTest::addColumn<QString>("moves");
+        QTest::addColumn<QString>("outcome");  // "next", or the panel that flashes
+        QTest::addRow("three keys") << 1 << "ka+ kx+ ky+ kx- ky- ka-"
+                                    << "next";
+        QTest::addRow("two keys, the wrong one first") << 1 << "kx+ ka+ ka- kx-"
+                                                       << "a";
+        QTest::addRow("the mouse and a key") << 1 << "ma+ kx+ ma- kx-"
+                                             << "next";
+        QTest::addRow("a key from the playback") << 1 << "kx* kx- ka+ ka-"
+                                                 << "next";
+        QTest::addRow("roll-over") << 2 << "ma+ kb+ ma- kb-"
+                                   << "next";
+        QTest::addRow("roll-over, the first up last") << 2 << "ka+ mb+ mb- ka-"
+                                                      << "next";
+        QTest::addRow("wrong first, held") << 2 << "kx+ mb+ mb- kx-"
+                                           << "a";
+    }
+    void pressesAtOnce() {
+        QFETCH(int, round);
+        QFETCH(QString, moves);
+        QFETCH(QString, outcome);
         Window w;
+        const auto early = [&] {
+            for (qsizetype i = 0; i + 2 < moves.size(); i += 4) {
+                if (moves[i + 2] == '*') keyDown(w, keyOf((w.digit(1) + 1) % PanelCount));
+            }
+        };
+        if (round == 1) early();
         QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
-        QCOMPARE(w.sequence().size(), 2u);
-        const int first = w.digit(1), hidden = w.digit(2);
-        const auto heard = w.speaker.names.size();
-        w.press(first);
-        keyDown(w, keyOf(hidden));
-        QVERIFY(w.lit(first));
-        QVERIFY(w.lit(hidden));
-        QCOMPARE(w.window.game().state().entered, w.sequence());
-        const std::vector<std::string> cues(w.speaker.names.begin() + long(heard),
-                                            w.speaker.names.end());
-        QCOMPARE(cues, (std::vector<std::string>{std::to_string(first) + ".wav",
-                                                 std::to_string(hidden) + ".wav"}));
-        w.release(first);
-        QVERIFY(w.normal(first));
-        QCOMPARE(w.lit(hidden), hidden != first);
-        keyUp(w, keyOf(hidden));
+        if (round == 2) {
+            type(w, keyOf(w.digit(1)));
+            early();
+            QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 4000);
+        }
+        QCOMPARE(w.labelText(), QString("Round: %1").arg(round));
+        const int a = w.digit(1);
+        const auto panelOf = [&](QChar letter) {
+            if (letter == 'a') return a;
+            if (letter == 'b') return w.digit(2);
+            return (a + (letter == 'x' ? 1 : 2)) % PanelCount;
+        };
+        std::array<int, PanelCount> down{};
+        for (qsizetype i = 0; i + 2 < moves.size(); i += 4) {
+            const int panel = panelOf(moves[i + 1]);
+            const bool mouse = moves[i] == 'm';
+            const QChar move = moves[i + 2];
+            if (move == '+') {
+                mouse ? w.press(panel) : keyDown(w, keyOf(panel));
+                ++down[panel];
+            } else if (move == '-') {
+                mouse ? w.release(panel) : keyUp(w, keyOf(panel));
+                --down[panel];
+            }
+            for (int p = 0; p < PanelCount; ++p) {
+                if (down[p] == 0) QVERIFY2(w.normal(p), qPrintable(moves.left(i + 3)));
+            }
+        }
+        if (outcome == "next") {
+            QCOMPARE(w.labelText(), QString("Round: %1").arg(round));
+            QCOMPARE(w.window.playbackTimer().interval(), 500);
+            QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 6000);
+            QCOMPARE(w.labelText(), QString("Round: %1").arg(round + 1));
+        } else {
+            QCOMPARE(w.labelText(), QString("WRONG"));
+            QCOMPARE(w.window.game().state().flashingPanel, panelOf(outcome[0]));
+            QCOMPARE(w.speaker.names.back(), std::string("wrong.wav"));
+            QTRY_COMPARE_WITH_TIMEOUT(w.labelText(), QString("Round: 1"), 3000);
+        }
         for (int i = 0; i < PanelCount; ++i) QVERIFY(w.normal(i));
-        // Both digits were right, the second one pressed before it was shown.
-        QCOMPARE(w.labelText(), QString("Round: 1"));
-        QVERIFY(w.playersTurn());
     }
 };
 

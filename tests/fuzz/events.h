@@ -24,6 +24,8 @@ enum class Op : std::uint8_t {
     PlayRound,    // the clock runs to the player's turn and, up to round 32, all shown is clicked
                   // back
     RunToTurn,    // the clock runs to the player's turn
+    KeyDown,      // [panel]: that panel's key goes down
+    KeyUp,        // [panel]: that panel's key comes up
     Count
 };
 

@@ -79,6 +79,18 @@ EventWriter buttonsAndHeldPresses() {
     return w;
 }
 
+// Keys held together, with each other and with the mouse, and rolled over,
+// in the turn and from playback into it.
+EventWriter keysTogether() {
+    EventWriter w(0, 4242);
+    w.op(Op::KeyDown, 3).op(Op::RunToTurn).op(Op::KeyDown, 0).op(Op::KeyDown, 1);
+    w.op(Op::KeyDown, 2).op(Op::KeyUp, 1).op(Op::KeyUp, 3).op(Op::KeyUp, 0).op(Op::KeyUp, 2);
+    w.op(Op::RunToTurn).op(Op::KeyDown, 2).op(Op::Press, left(1)).op(Op::KeyUp, 2);
+    w.op(Op::Release, left(1)).op(Op::PlayRound).op(Op::PlayRound).op(Op::KeyDown, 0);
+    w.op(Op::PressDue).op(Op::PressDue).op(Op::KeyUp, 0).op(Op::PlayRound);
+    return w;
+}
+
 // Timers ticking out of time: early, twice over, in every phase.
 EventWriter ticksOutOfTime() {
     EventWriter w(0, 86399);
@@ -110,12 +122,11 @@ int main(int argc, char* argv[]) {
     }
     const fs::path folder(argv[1]);
     fs::create_directories(folder);
-    const std::vector<Seed> seeds{{"played-game", playedGame()},
-                                  {"new-game-in-every-phase", newGameInEveryPhase()},
-                                  {"resize-storm", resizeStorm()},
-                                  {"buttons-and-held-presses", buttonsAndHeldPresses()},
-                                  {"ticks-out-of-time", ticksOutOfTime()},
-                                  {"raw-mouse", rawMouse()}};
+    const std::vector<Seed> seeds{
+        {"played-game", playedGame()},     {"new-game-in-every-phase", newGameInEveryPhase()},
+        {"resize-storm", resizeStorm()},   {"buttons-and-held-presses", buttonsAndHeldPresses()},
+        {"keys-together", keysTogether()}, {"ticks-out-of-time", ticksOutOfTime()},
+        {"raw-mouse", rawMouse()}};
     for (const Seed& seed : seeds) {
         std::ofstream out(folder / seed.name, std::ios::binary | std::ios::trunc);
         const auto& bytes = seed.storm.bytes();

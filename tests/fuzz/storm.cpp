@@ -65,6 +65,15 @@ struct Mouse {
     static int bit(int button) { return button == 0 ? 8 : button; }
 };
 
+// The panels' keys as the window hands them on: each key is down or up, goes
+// down once until it comes up, and is the left button on its own panel.
+// Several may be down at once, and the mouse with them.
+struct Keys {
+    int held = 0;  // one bit per panel
+
+    static int bit(int panel) { return 1 << panel; }
+};
+
 class Storm {
 public:
     Storm(bool raw, int seconds) : raw_(raw), rig_(seconds) { check("start-up"); }
@@ -78,6 +87,8 @@ private:
     void tick(int number);
     void press(Pointer p);
     void release(Pointer p);
+    void keyDown(int panel);
+    void keyUp(int panel);
     void newGame();
     void resize(float width, float height);
     void pressDue();
@@ -111,6 +122,7 @@ private:
     const bool raw_;
     fake::Rig rig_;
     Mouse mouse_;
+    Keys keys_;
     std::size_t cuesSeen_ = 0;
     long long events_ = 0;
     const char* lastEvent_ = "start-up";
@@ -168,24 +180,37 @@ void Storm::run(EventReader& in) {
             case Op::RunToTurn:
                 runToTurn();
                 break;
+            case Op::KeyDown:
+                if (!in.byte(a)) return;
+                keyDown(a % PanelCount);
+                break;
+            case Op::KeyUp:
+                if (!in.byte(a)) return;
+                keyUp(a % PanelCount);
+                break;
             case Op::Count:
                 break;
         }
     }
 }
 
-// Whatever the storm left behind, the game goes on: the player's turn comes,
-// and a correct repetition makes the sequence one longer.
+// Whatever the storm left behind, the game goes on once the player lets go of
+// everything: the player's turn comes, and a correct repetition makes the
+// sequence one longer. No New Game is needed to get out of any state.
 void Storm::finish() {
     for (int button : {LeftButton, RightButton, MiddleButton, 0}) {
         if (mouse_.held & Mouse::bit(button)) release({mouse_.grab, button});
     }
-    runToTurn();
-    if (raw_) {
-        // Unpaired presses may have left the turn with more pressed than shown.
-        newGame();
-        runToTurn();
+    for (int panel = 0; panel < PanelCount; ++panel) {
+        if (keys_.held & Keys::bit(panel)) keyUp(panel);
     }
+    // Unpaired presses have no release of their own to come: the player lifts
+    // whatever is still down.
+    while (raw_ && !rig_.state().awaitingRelease.empty()) {
+        const GameState& s = rig_.state();
+        deliverUp(s.entered[s.awaitingRelease.front() - 1] - '0', LeftButton);
+    }
+    runToTurn();
     const std::string sequence = rig_.state().sequence;
     while (playersTurn()) {
         if (rig_.state().entered.size() >= sequence.size()) fail("the turn does not end");
@@ -255,6 +280,18 @@ void Storm::release(Pointer p) {
         // A release whose press went elsewhere, say to a menu that has closed.
         deliverUp(mouse_.held ? mouse_.grab : p.panel, p.button);
     }
+}
+
+void Storm::keyDown(int panel) {
+    if (!raw_ && (keys_.held & Keys::bit(panel))) return;
+    keys_.held |= Keys::bit(panel);
+    deliverDown(panel, LeftButton);
+}
+
+void Storm::keyUp(int panel) {
+    if (!raw_ && !(keys_.held & Keys::bit(panel))) return;
+    keys_.held &= ~Keys::bit(panel);
+    deliverUp(panel, LeftButton);
 }
 
 void Storm::deliverDown(int panel, int button) {
@@ -427,16 +464,30 @@ void Storm::checkPhase() {
 }
 
 void Storm::checkEntered() {
-    if (raw_) return;
     const GameState& s = rig_.state();
     const std::size_t k = s.entered.size();
     if (k + 1 > s.sequence.size()) fail("entered holds more than was shown");
-    // Every release checks its own press, so only the last can be wrong.
-    if (k > 1 && s.entered.compare(0, k - 1, s.sequence, 0, k - 1) != 0) {
-        fail("entered holds a wrong digit that went unchecked");
+    std::vector<bool> awaiting(k, false);
+    for (std::size_t position : s.awaitingRelease) {
+        if (position < 1 || position > k || awaiting[position - 1]) {
+            fail("a press awaits its release at no position of its own");
+        }
+        awaiting[position - 1] = true;
     }
-    if (playersTurn() && mouse_.held == 0 && s.entered.compare(0, k, s.sequence, 0, k) != 0) {
-        fail("the turn goes on after a wrong press");
+    if (!s.awaitingRelease.empty() && !playersTurn())
+        fail("a press awaits its release out of the turn");
+    if (raw_) return;
+    // Every release checks its own press, so only a press still held can be
+    // wrong, until a wrong one's flash.
+    if (!running(2) && !running(3)) {
+        for (std::size_t i = 0; i < k; ++i) {
+            if (!awaiting[i] && s.entered[i] != s.sequence[i]) {
+                fail("entered holds a wrong digit that went unchecked");
+            }
+        }
+    }
+    if (playersTurn() && mouse_.held == 0 && keys_.held == 0 && !s.awaitingRelease.empty()) {
+        fail("a press awaits a release with nothing down");
     }
 }
 
@@ -450,14 +501,16 @@ void Storm::checkLitPanels() {
         fail("a panel stays lit between elements");
     }
     if (raw_) return;
-    if (lit.size() > 1) fail("two panels lit at once");
     if (running(1) && s.lit == 0 && !lit.empty()) fail("a panel lit in the dark of playback");
     if (running(2) && !lit.empty() && lit[0] != static_cast<int>(s.flashingPanel)) {
         fail("the flash lights another panel than the expected one");
     }
     if (running(3) && !lit.empty()) fail("a panel lit in the wait before the new game");
-    if (playersTurn() && !lit.empty() && (mouse_.held == 0 || lit[0] != mouse_.grab)) {
-        fail("a panel lit in the turn with no press on it");
+    for (int panel : lit) {
+        const bool byMouse = mouse_.held != 0 && panel == mouse_.grab;
+        if (playersTurn() && !byMouse && !(keys_.held & Keys::bit(panel))) {
+            fail("a panel lit in the turn with no press on it");
+        }
     }
 }
 

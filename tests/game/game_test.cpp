@@ -356,6 +356,137 @@ TEST(WrongPress, OnlyTheLastDigitIsChecked) {
     EXPECT_EQ(rig.state().flashingPanel, digitAt(rig.state().sequence, 2));
 }
 
+// Presses at once: keys held together, a key with the mouse on the same or
+// another panel, a fast player's roll-over. Each press enters its own digit
+// and is checked by its own release, and the turn always ends.
+struct Chord {
+    const char* name;
+    std::size_t round;
+    // a, b and c are the panels due first, second and third, x the fourth:
+    // "a+" is a's press, "a-" its release, "x*" x's press during the playback
+    // before the turn.
+    const char* moves;
+    // The panels whose presses were taken, in order, by their cues.
+    const char* sounded;
+    // "next": the next playback is armed; "turn": the turn goes on; or the
+    // panel that flashes after "WRONG".
+    const char* outcome;
+};
+
+void PrintTo(const Chord& chord, std::ostream* out) {
+    *out << chord.moves;
+}
+
+class PressesAtOnce : public testing::TestWithParam<Chord> {};
+
+// A seed whose first three elements are three different panels.
+std::uint32_t seedWithDistinctStart() {
+    for (std::uint32_t seed = 1;; ++seed) {
+        Random random;
+        random.seed(seed);
+        int d[3];
+        for (int& digit : d) digit = Random::digitFrom(random.next());
+        if (d[0] != d[1] && d[1] != d[2] && d[0] != d[2]) return seed;
+    }
+}
+
+TEST_P(PressesAtOnce, EachPressIsCheckedByItsOwnRelease) {
+    const Chord& chord = GetParam();
+    Rig rig(seedWithDistinctStart());
+    Random random;
+    random.seed(rig.runtime.seed);
+    std::array<int, 4> panels{};
+    for (int i = 0; i < 3; ++i) panels[i] = Random::digitFrom(random.next());
+    panels[3] = 6 - panels[0] - panels[1] - panels[2];
+    const auto panelOf = [&panels](char letter) {
+        return panels.at(letter == 'x' ? 3 : letter - 'a');
+    };
+
+    const std::string moves = chord.moves;
+    for (std::size_t round = 1;; ++round) {
+        if (round == chord.round) {
+            for (std::size_t i = 0; i + 1 < moves.size(); i += 3) {
+                if (moves[i + 1] == '*') rig.game.pressPanel(panelOf(moves[i]), LeftButton);
+            }
+        }
+        rig.runToPlayersTurn();
+        if (round == chord.round) break;
+        rig.repeatSequence();
+    }
+
+    const auto cuesBefore = rig.speaker.cues.size();
+    std::array<bool, PanelCount> down{};
+    for (std::size_t i = 0; i + 1 < moves.size(); i += 3) {
+        const int panel = panelOf(moves[i]);
+        if (moves[i + 1] == '+') {
+            rig.game.pressPanel(panel, LeftButton);
+            down[panel] = true;
+        } else if (moves[i + 1] == '-') {
+            rig.game.releasePanel(panel, LeftButton);
+            down[panel] = false;
+        }
+        for (int p = 0; p < PanelCount; ++p) {
+            if (!down[p]) {
+                EXPECT_EQ(rig.board.panel(p).colour(), normalOf(p))
+                    << "after " << moves.substr(0, i + 2);
+            }
+        }
+    }
+
+    std::string sounded;
+    for (auto c = rig.speaker.cues.begin() + long(cuesBefore); c != rig.speaker.cues.end(); ++c) {
+        if (c->name == WrongCue) continue;
+        const auto at = std::find(panels.begin(), panels.end(), c->name[0] - '0') - panels.begin();
+        sounded += at == 3 ? 'x' : static_cast<char>('a' + at);
+    }
+    EXPECT_EQ(sounded, chord.sounded);
+
+    const std::string outcome = chord.outcome;
+    const std::string round = "Round: " + std::to_string(chord.round);
+    if (outcome == "next") {
+        EXPECT_EQ(rig.board.label().text(), round);
+        EXPECT_EQ(rig.board.playbackTimer().interval(), FirstLightDelay);
+        EXPECT_TRUE(litPanels(rig).empty());
+    } else if (outcome == "turn") {
+        EXPECT_TRUE(rig.playersTurn());
+        EXPECT_EQ(rig.board.label().text(), round);
+    } else {
+        EXPECT_EQ(rig.board.label().text(), "WRONG");
+        EXPECT_EQ(rig.state().flashingPanel, panelOf(outcome[0]));
+        EXPECT_EQ(rig.board.flashTimer().interval(), FlashTick);
+        EXPECT_EQ(rig.speaker.cues.back().name, WrongCue);
+        EXPECT_TRUE(litPanels(rig).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PressesAtOnce,
+    testing::Values(
+        // One element due: a second press held with it is one too many.
+        Chord{"TwoKeysDueFirst", 1, "a+ x+ x- a-", "a", "next"},
+        Chord{"TwoKeysDueFirstReleasedFirst", 1, "a+ x+ a- x-", "a", "next"},
+        Chord{"TwoKeysWrongFirst", 1, "x+ a+ a- x-", "x", "a"},
+        Chord{"ThreeKeys", 1, "a+ b+ x+ x- b- a-", "a", "next"},
+        Chord{"ThreeKeysWrongFirst", 1, "b+ a+ x+ a- x- b-", "b", "a"},
+        // Two due.
+        Chord{"RollOverRight", 2, "a+ b+ a- b-", "ab", "next"},
+        Chord{"RollOverRightLastUpFirst", 2, "a+ b+ b- a-", "ab", "next"},
+        Chord{"FirstStillHeld", 2, "a+ b+ b-", "ab", "turn"},
+        Chord{"RollOverWrong", 2, "a+ x+ a- x-", "ax", "b"},
+        Chord{"WrongFirstHeldWhileTheSecondIsRight", 2, "x+ b+ b- x-", "xb", "a"},
+        Chord{"WrongFirstStillHeld", 2, "x+ b+ b-", "xb", "turn"},
+        Chord{"KeyAndMouseOnOnePanel", 2, "a+ a+ a- a-", "aa", "b"},
+        Chord{"ThreeKeysTwoDue", 2, "a+ b+ x+ x- a- b-", "ab", "next"},
+        // Three due, all held at once and let go in any order.
+        Chord{"ThreeRolled", 3, "a+ b+ c+ c- b- a-", "abc", "next"},
+        Chord{"ThreeHeldTwoUp", 3, "a+ b+ c+ a- c-", "abc", "turn"},
+        Chord{"ThreeHeldMiddleWrong", 3, "a+ x+ c+ c- a- x-", "axc", "b"},
+        // A key that went down during playback: its release in the turn is no
+        // press of the turn's.
+        Chord{"HeldFromPlayback", 1, "x* x- a+ a-", "a", "next"},
+        Chord{"HeldFromPlaybackOverAPress", 2, "x* a+ x- b+ a- b-", "ab", "next"}),
+    [](const testing::TestParamInfo<Chord>& info) { return std::string(info.param.name); });
+
 TEST(WrongPress, AResizeDuringTheFlashMovesOnlyThePanels) {
     Rig rig;
     rig.runToPlayersTurn();
