@@ -101,12 +101,18 @@ Click Player::press(int panel, Hand hand, const std::function<double(bool)>& pus
         click.litAt = event->time;
     }
     sleepUntil(click.pressedAt + holdMs);
+    const double lettingGo = nowMs();
     click.releasedAt = push(false);
     if (click.litAt) {
         const PanelEvent off = expectEvent(1000, "a pressed panel to go dark on release");
         if (off.panel != panel || off.lit) {
             throw PlayError(named(off.panel) + " changed when " + named(panel) + " was released" +
                             seen(off, click.releasedAt));
+        }
+        // The server takes the release only once it is sent.
+        if (off.time + off.uncertainty < lettingGo) {
+            throw PlayError(named(panel) + " went dark while still pressed" +
+                            seen(off, click.pressedAt));
         }
         click.darkAt = off.time;
         Light light{LightKind::Press, panel, *click.litAt, off.time};
@@ -140,9 +146,9 @@ void Player::repeat(const std::vector<int>& panels, Hand hand) {
     }
 }
 
-WrongPress Player::pressWrong(int wrong, int expected, int& newGame, double holdMs) {
+WrongPress Player::pressWrong(int wrong, int expected, int& newGame, double holdMs, Hand hand) {
     WrongPress result;
-    const Click c = click(wrong, LeftButton, holdMs);
+    const Click c = hand == Hand::Keys ? type(wrong, holdMs) : click(wrong, LeftButton, holdMs);
     if (!c.darkAt) throw PlayError(named(wrong) + " did not light when pressed wrongly");
     result.releasedDarkAt = *c.darkAt;
     for (;;) {
