@@ -5,6 +5,7 @@
 
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +23,13 @@ public:
     explicit Load(const std::vector<int>& cores = {}) {
         const unsigned count = cores.empty() ? std::max(1u, std::thread::hardware_concurrency())
                                              : static_cast<unsigned>(cores.size());
+        const pid_t parent = getpid();
         for (unsigned i = 0; i < count; ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
+                // Gone with the process that started it, however that ends.
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != parent) _exit(0);
                 if (!cores.empty()) {
                     cpu_set_t one;
                     CPU_ZERO(&one);

@@ -42,6 +42,8 @@ Click hold(Player& player, int panel) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Each line as it comes, so that a run cut short still shows how far it got.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string program, workdir;
     int holds = 20;
     for (int i = 1; i + 1 < argc; i += 2) {
