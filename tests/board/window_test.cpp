@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "board/controls.h"
@@ -359,8 +360,12 @@ private slots:
                 QStringLiteral(", key %1").arg(panel + 1)));
         }
         keyUp(w, Qt::Key(key), modifiers);
-        for (int i = 0; i < PanelCount; ++i) QVERIFY(w.normal(i));
-        QCOMPARE(w.labelText(), QString(panel < 0 || panel == w.digit(1) ? "Round: 1" : "WRONG"));
+        const bool wrong = panel >= 0 && panel != w.digit(1);
+        QCOMPARE(w.labelText(), QString(wrong ? "WRONG" : "Round: 1"));
+        // The flash of the panel that was due may have begun meanwhile.
+        for (int i = 0; i < PanelCount; ++i) {
+            if (!wrong || i != w.window.game().state().flashingPanel) QVERIFY(w.normal(i));
+        }
         // Nothing has taken the keyboard's focus, so nothing draws a frame for it.
         QCOMPARE(QApplication::focusWidget(), nullptr);
     }
@@ -392,32 +397,64 @@ private slots:
     }
 
     // While any of the three timers runs a key is refused as a click is: no
-    // cue, no light, no digit, and its release checks nothing.
+    // cue, no light, no digit, and its release checks nothing. A key typed
+    // as a timer ticks cannot be judged, since the tick changes the game; it
+    // is typed again.
     void keysAreRefusedDuringPlaybackFlashAndWait() {
         Window w;
-        const auto refused = [&w](const char* when) {
-            const auto heard = w.speaker.names.size();
-            const std::string entered = w.window.game().state().entered;
-            const std::string label = w.labelText().toStdString();
-            for (int i = 0; i < PanelCount; ++i) {
-                const bool wasLit = w.lit(i);
-                type(w, keyOf(i));
-                QVERIFY2(w.lit(i) == wasLit, when);
+        struct Look {
+            GameState state;
+            std::array<int, 3> intervals;
+            std::array<QColor, PanelCount> colours;
+            QString label;
+            std::size_t cues;
+            bool ticked(const Look& o) const {
+                return state.sequence != o.state.sequence ||
+                       state.playPosition != o.state.playPosition || state.lit != o.state.lit ||
+                       state.flashCount != o.state.flashCount || intervals != o.intervals;
             }
-            QVERIFY2(w.speaker.names.size() == heard, when);
-            QVERIFY2(w.window.game().state().entered == entered, when);
-            QVERIFY2(w.labelText().toStdString() == label, when);
+            bool operator==(const Look& o) const {
+                return !ticked(o) && state.entered == o.state.entered && colours == o.colours &&
+                       label == o.label && cues == o.cues;
+            }
         };
+        const auto look = [&w] {
+            Look l{w.window.game().state(),
+                   {w.window.playbackTimer().interval(), w.window.flashTimer().interval(),
+                    w.window.restartTimer().interval()},
+                   {},
+                   w.labelText(),
+                   w.speaker.names.size()};
+            for (int i = 0; i < PanelCount; ++i) l.colours[i] = w.window.panelWidget(i)->colour();
+            return l;
+        };
+        const auto refused = [&](const char* when, const std::function<bool()>& phase) {
+            int judged = 0;
+            for (int i = 0; i < PanelCount && phase(); ++i) {
+                const Look before = look();
+                type(w, keyOf(i));
+                const Look after = look();
+                if (after.ticked(before)) {
+                    --i;
+                    continue;
+                }
+                QVERIFY2(after == before, when);
+                ++judged;
+            }
+            QVERIFY2(judged > 0, when);
+        };
+        const auto playback = [&w] { return w.window.playbackTimer().interval() != 0; };
+        const auto flash = [&w] { return w.window.flashTimer().interval() != 0; };
+        const auto wait = [&w] { return w.window.restartTimer().interval() != 0; };
         QTRY_VERIFY_WITH_TIMEOUT(w.lit(w.digit(1)), 2000);
-        refused("while the playback shows its light");
+        refused("while the playback shows its light", playback);
         QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 2000);
 
         type(w, keyOf((w.digit(1) + 1) % PanelCount));
         QCOMPARE(w.labelText(), QString("WRONG"));
-        QVERIFY(w.window.flashTimer().interval() != 0);
-        refused("during the flash");
-        QTRY_VERIFY_WITH_TIMEOUT(w.window.restartTimer().interval() != 0, 1000);
-        refused("during the wait before the new game");
+        refused("during the flash", flash);
+        QTRY_VERIFY_WITH_TIMEOUT(wait(), 1000);
+        refused("during the wait before the new game", wait);
         QTRY_COMPARE_WITH_TIMEOUT(w.labelText(), QString("Round: 1"), 2000);
     }
 

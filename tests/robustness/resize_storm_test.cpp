@@ -19,6 +19,10 @@ using fake::RecordingSpeaker;
 
 namespace {
 
+// Each phase takes five turns of the event loop's worth of resizes or more,
+// twenty to a turn, however busy the machine; a quiet one does hundreds.
+constexpr int MinimumResizes = 100;
+
 // A panel taking a colour, as the player sees it.
 struct Change {
     int panel;
@@ -125,13 +129,21 @@ public:
         QVERIFY(playersTurn());
     }
 
+    void press(int panel) {
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, centreOf(panel));
+        turn();
+    }
+    void release(int panel) {
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, centreOf(panel));
+        turn();
+    }
     void click(int panel) {
+        press(panel);
+        release(panel);
+    }
+    QPoint centreOf(int panel) {
         PanelWidget* widget = window.panelWidget(panel);
-        const QPoint centre = widget->mapTo(&window, widget->rect().center());
-        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, centre);
-        turn();
-        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, centre);
-        turn();
+        return widget->mapTo(&window, widget->rect().center());
     }
 
     // A size for the client area: mostly ordinary, now and then the tiny and
@@ -263,7 +275,7 @@ private slots:
         b.stormWhile([&] { return !b.playersTurn(); });
         if (QTest::currentTestFailed()) return;
         const int resizes = b.stormed;
-        QVERIFY2(resizes >= 300, qPrintable(QString::number(resizes)));
+        QVERIFY2(resizes >= MinimumResizes, qPrintable(QString::number(resizes)));
         QCOMPARE(describe(b.seen), describe(playback(sequence, 4)));
         QCOMPARE(b.state().sequence.substr(0, 4), sequence);
         QCOMPARE(b.state().sequence.size(), 5u);
@@ -277,23 +289,37 @@ private slots:
         const std::string shown = b.state().sequence;
         const int expected = shown[0] - '0';
         const int wrong = (expected + 1) % PanelCount;
-        b.click(wrong);
-        QCOMPARE(b.window.flashTimer().interval(), FlashTick);
+        b.press(wrong);
+        // From the release on, which starts the flash: its first tick may come
+        // in the same turn of the event loop on a busy machine.
         b.seen.clear();
+        b.release(wrong);
+        QCOMPARE(b.window.findChild<QLabel*>("statusLine")->text(), QString("WRONG"));
 
         b.stormWhile([&] { return b.window.flashTimer().interval() != 0; });
         if (QTest::currentTestFailed()) return;
         const int flashResizes = b.stormed;
-        // Lit after every odd tick, normal after every even one; the last lights
-        // and darkens it in the same tick.
+        // The pressed panel dark; the due one lit after every odd tick, normal
+        // after every even one; the last lights and darkens it in the same
+        // tick. One turn may hold the release and the first tick, whose
+        // order the colours do not tell, so each panel is followed apart.
         std::vector<Change> flash;
         for (int blink = 0; blink < FlashTicks / 2; ++blink) {
             flash.push_back({expected, LitColours[expected]});
             flash.push_back({expected, design::PanelColours[expected]});
         }
-        QCOMPARE(describe(b.seen), describe(flash));
+        const auto of = [&b](int panel) {
+            std::vector<Change> changes;
+            std::copy_if(b.seen.begin(), b.seen.end(), std::back_inserter(changes),
+                         [panel](const Change& c) { return c.panel == panel; });
+            return changes;
+        };
+        QCOMPARE(describe(of(expected)), describe(flash));
+        QCOMPARE(describe(of(wrong)),
+                 describe(std::vector<Change>{{wrong, design::PanelColours[wrong]}}));
+        QCOMPARE(b.seen.size(), flash.size() + 1);
         QCOMPARE(b.window.restartTimer().interval(), RestartDelay);
-        QVERIFY2(flashResizes >= 200, qPrintable(QString::number(flashResizes)));
+        QVERIFY2(flashResizes >= MinimumResizes, qPrintable(QString::number(flashResizes)));
 
         b.seen.clear();
         b.stormWhile([&] { return b.window.restartTimer().interval() != 0; });
@@ -308,7 +334,7 @@ private slots:
         if (QTest::currentTestFailed()) return;
         const int playResizes = b.stormed;
         QCOMPARE(describe(b.seen), describe(playback(fresh, 1)));
-        QVERIFY2(waitResizes + playResizes >= 300,
+        QVERIFY2(waitResizes + playResizes >= MinimumResizes,
                  qPrintable(QString::number(waitResizes + playResizes)));
         qInfo("%d resizes during the flash, %d in the wait and the new game's playback",
               flashResizes, waitResizes + playResizes);

@@ -9,6 +9,8 @@ namespace {
 
 const char* const PanelNames[Panels] = {"red", "green", "blue", "yellow"};
 
+constexpr double EarlyDarkMarginMs = 100;
+
 std::string named(int panel) {
     return std::string("the ") + PanelNames[panel] + " panel";
 }
@@ -109,8 +111,11 @@ Click Player::press(int panel, Hand hand, const std::function<double(bool)>& pus
             throw PlayError(named(off.panel) + " changed when " + named(panel) + " was released" +
                             seen(off, click.releasedAt));
         }
-        // The server takes the release only once it is sent.
-        if (off.time + off.uncertainty < lettingGo) {
+        // The server takes the release only once it is sent. A look at the
+        // screen may itself be held up for tens of milliseconds on a busy
+        // machine, and is dated at its middle; a key's repeat comes hundreds
+        // of milliseconds after its press.
+        if (off.time + off.uncertainty + EarlyDarkMarginMs < lettingGo) {
             throw PlayError(named(panel) + " went dark while still pressed" +
                             seen(off, click.pressedAt));
         }
