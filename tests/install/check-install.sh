@@ -29,6 +29,7 @@ if [ "$#" -ne 6 ] && ! { [ "$1" = start ] && [ "$#" -eq 7 ]; }; then
     exit 2
 fi
 mode=$1 dir=$2 app_id=$3 program_dir=$4 version=$5 with_servers=$6
+self=$(realpath "$0")
 # A byte that is no character in UTF-8: the Latin-1 u with diaeresis.
 not_text=$'\xfc'
 
@@ -313,7 +314,7 @@ readme() {
     done
     prefix=$HOME/.local
     check_layout "$prefix" bin
-    "$with_servers" --sound=pulseaudio "$0" start "$prefix" "$app_id" "$program_dir" "$version" "$with_servers" bin ||
+    "$with_servers" --sound=pulseaudio "$self" start "$prefix" "$app_id" "$program_dir" "$version" "$with_servers" bin ||
         failures=$((failures + 1))
 
     [ -f "$deb" ] || { echo "the README installs '$deb', which its commands did not make" >&2; exit 1; }
@@ -341,7 +342,7 @@ readme)
     ;;
 esac
 check_layout "$prefix" "$command_dir"
-"$with_servers" --sound=pulseaudio "$0" start "$prefix" "$app_id" "$program_dir" "$version" "$with_servers" "$command_dir" ||
+"$with_servers" --sound=pulseaudio "$self" start "$prefix" "$app_id" "$program_dir" "$version" "$with_servers" "$command_dir" ||
     failures=$((failures + 1))
 
 if [ "$failures" -ne 0 ]; then
