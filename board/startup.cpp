@@ -32,15 +32,23 @@ std::string described(const char* variable) {
     return std::string(variable) + " is " + value;
 }
 
+bool startsWith(const std::string& text, const char* start) {
+    return text.rfind(start, 0) == 0;
+}
+
 // Qt's only fatal message while it starts is that no platform could be
-// opened: there is no display to show the game on.
+// opened. Where Qt said why, the game says it in Qt's words.
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::string line = "quadrelle: no display to show the game on (" + described("DISPLAY") +
-                           ", " + described("WAYLAND_DISPLAY");
-        if (std::getenv("QT_QPA_PLATFORM") != nullptr) line += ", " + described("QT_QPA_PLATFORM");
-        line += ")\n";
-        std::fputs(line.c_str(), stderr);
+        std::vector<QtNote> said;
+        {
+            const std::lock_guard lock(heldMutex);
+            for (const HeldMessage& message : held) {
+                said.push_back({message.category != nullptr ? message.category : "",
+                                message.text.toStdString()});
+            }
+        }
+        std::fputs(noPlatformMessage(said, text.toStdString()).c_str(), stderr);
         std::fflush(stderr);
         // Nothing half-made is torn down: the process ends here.
         _exit(1);
@@ -63,6 +71,51 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
     }
     held.clear();
     return app;
+}
+
+std::string noPlatformMessage(const std::vector<QtNote>& said, const std::string& fatal) {
+    // Qt tries the platforms asked for in turn. One whose plugin is not there,
+    // or loads but cannot start for want of something other than a display,
+    // is a fault of Qt's installation or of QT_QPA_PLATFORM, and Qt's words
+    // for it are passed on; one that found no display to connect to says so
+    // just before Qt reports that it could not be loaded.
+    std::string problems;
+    bool displayMissing = false;
+    for (const QtNote& note : said) {
+        if (startsWith(note.text, "could not connect to display") ||
+            startsWith(note.text, "Failed to create wl_display")) {
+            displayMissing = true;
+            continue;
+        }
+        if (note.category != "qt.qpa.plugin") continue;
+        const bool notFound = startsWith(note.text, "Could not find the Qt platform plugin");
+        const bool notLoaded = startsWith(note.text, "Could not load the Qt platform plugin");
+        if (notFound || (notLoaded && !displayMissing)) {
+            problems += (problems.empty() ? "" : "; ") + note.text;
+        }
+        if (notFound || notLoaded) displayMissing = false;
+    }
+    // A plugin that stops the program itself gives its reason as the fatal
+    // message, in place of Qt's own.
+    const char* const qtsFatal = "This application failed to start because no Qt platform plugin";
+    if (!startsWith(fatal, qtsFatal)) problems += (problems.empty() ? "" : "; ") + fatal;
+
+    std::string line = "quadrelle: ";
+    if (problems.empty()) {
+        line += "no display to show the game on";
+    } else {
+        line += "no Qt platform plugin could be started: " + problems;
+        // Qt's list of the plugins it has, as Qt words it.
+        const std::size_t available = fatal.find("Available platform plugins are:");
+        if (available != std::string::npos) {
+            std::string plugins = fatal.substr(available);
+            plugins = plugins.substr(0, plugins.find('\n'));
+            line += "; " + plugins;
+        }
+    }
+    line += " (" + described("DISPLAY") + ", " + described("WAYLAND_DISPLAY");
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr) line += ", " + described("QT_QPA_PLATFORM");
+    return line + ")\n";
 }
 
 std::string missingCuesMessage(const std::filesystem::path& folder,

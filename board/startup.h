@@ -10,12 +10,28 @@
 
 namespace quadrelle {
 
-// Makes the application. Where there is no display to show the game on (no X
-// server at DISPLAY, no Wayland compositor, no display named at all), Qt
-// would abort with advice to reinstall; instead this says so in one line on
-// standard error and ends the program with status 1. Qt's warnings while it
-// looks for a display are passed on once it has found one.
+// Makes the application. Where Qt can open no platform to show the game on,
+// it would abort with advice to reinstall; instead this says why in one line
+// on standard error (noPlatformMessage) and ends the program with status 1.
+// Qt's warnings while it looks for a platform are passed on once it has
+// found one.
 std::unique_ptr<QApplication> makeApplication(int& argc, char** argv);
+
+// A message Qt gave: its logging category and its text.
+struct QtNote {
+    std::string category;
+    std::string text;
+};
+
+// The one line for standard error when Qt could start no platform, from what
+// Qt said while it tried (`said`) and its fatal message. Where a platform
+// plugin asked for is missing, or could not be loaded for another reason
+// than a missing display, the line gives Qt's own words for each, and the
+// plugins Qt has; where every platform tried found no display (no X server
+// at DISPLAY, no Wayland compositor, no display named at all), it says there
+// is no display to show the game on. Either way it names the variables that
+// choose the display.
+std::string noPlatformMessage(const std::vector<QtNote>& said, const std::string& fatal);
 
 // One line for standard error naming those of the cue files `names` that
 // `folder` lacks, and the folder; empty when it holds them all.

@@ -1,4 +1,5 @@
-# Where the game installs, and its Debian package.
+# Where the game installs. The Debian package in debian/ installs the same
+# tree, with the folders it passes here.
 #
 # The program and its cue files live together in a private folder, as they do
 # in the build tree: the game reads its cues from the folder of its real file.
@@ -11,15 +12,11 @@ include(GNUInstallDirs)
 # The reverse-DNS id that names the desktop entry, the icon and the metainfo;
 # main.cpp gives the same one to Qt as the desktop file name.
 set(QUADRELLE_APP_ID io.github.quadrelle.Quadrelle)
-set(QUADRELLE_HOMEPAGE https://github.com/quadrelle/quadrelle)
-set(QUADRELLE_MAINTAINER "Quadrelle developers <quadrelle@users.noreply.github.com>")
 
-set(QUADRELLE_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBDIR}/quadrelle)
-
-# What both installs hold is the component "game"; the link in bin/ is
-# "command", and what only the package holds is "package", which cmake
-# --install leaves out unless asked for it.
-set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
+set(QUADRELLE_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBDIR}/quadrelle CACHE STRING
+    "Folder of the program and its cue files, relative to the prefix")
+set(QUADRELLE_INSTALL_COMMANDDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING
+    "Folder of the command, a link to the program, relative to the prefix")
 
 install(TARGETS quadrelle RUNTIME DESTINATION ${QUADRELLE_INSTALL_PROGRAMDIR})
 
@@ -29,50 +26,9 @@ if(NOT QUADRELLE_CUE_FILES)
 endif()
 install(FILES ${QUADRELLE_CUE_FILES} DESTINATION ${QUADRELLE_INSTALL_PROGRAMDIR})
 
-# The links are made once here and installed as links.
-function(quadrelle_install_link folder)
-    file(RELATIVE_PATH target ${CMAKE_INSTALL_PREFIX}/${folder}
-         ${CMAKE_INSTALL_PREFIX}/${QUADRELLE_INSTALL_PROGRAMDIR}/quadrelle)
-    set(link ${CMAKE_BINARY_DIR}/install-link/${folder}/quadrelle)
-    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-link/${folder})
-    file(CREATE_LINK ${target} ${link} SYMBOLIC)
-    install(FILES ${link} DESTINATION ${folder} ${ARGN})
-endfunction()
-quadrelle_install_link(${CMAKE_INSTALL_BINDIR} COMPONENT command)
-quadrelle_install_link(games COMPONENT package EXCLUDE_FROM_ALL)
-
-# cpack in the build directory makes quadrelle_VERSION-RELEASE_ARCH.deb, of
-# the components game and package.
-set(CPACK_GENERATOR DEB)
-set(CPACK_INSTALL_CMAKE_PROJECTS
-    ${CMAKE_BINARY_DIR} ${PROJECT_NAME} game /
-    ${CMAKE_BINARY_DIR} ${PROJECT_NAME} package /)
-set(CPACK_PACKAGE_NAME quadrelle)
-set(CPACK_PACKAGE_VENDOR "The Quadrelle developers")
-set(CPACK_PACKAGE_CONTACT ${QUADRELLE_MAINTAINER})
-# Debian's synopsis starts without an article.
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "memory game of four coloured panels")
-# The long description keeps Debian's lines of under 80 characters.
-set(CPACK_PACKAGE_DESCRIPTION [[
-Four coloured panels sit on black. The game lights a sequence of them, one
-after another, each with a tone of its own, and the player repeats it with the
-mouse. Every correct repetition makes the sequence one longer; a wrong press
-shows the panel that was wanted and starts a new game.]])
-set(CPACK_PACKAGE_HOMEPAGE_URL ${QUADRELLE_HOMEPAGE})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The first packaging of each version; data/changelog.Debian tells its story.
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(QUADRELLE_DEB_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUADRELLE_MAINTAINER})
-# The libraries the program links come from dpkg-shlibdeps. Qt loads its
-# platform plugins at run time, so they are named here: without them no window
-# opens. A sound server, Qt's Wayland plugin and the label's font are
-# recommended: the game runs without them, silently, under X, in another font.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland, fonts-liberation2")
-include(CPack)
+# The link is made once here and installed as a link.
+file(RELATIVE_PATH command_target ${CMAKE_INSTALL_PREFIX}/${QUADRELLE_INSTALL_COMMANDDIR}
+     ${CMAKE_INSTALL_PREFIX}/${QUADRELLE_INSTALL_PROGRAMDIR}/quadrelle)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-link)
+file(CREATE_LINK ${command_target} ${CMAKE_BINARY_DIR}/install-link/quadrelle SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/install-link/quadrelle DESTINATION ${QUADRELLE_INSTALL_COMMANDDIR})

@@ -8,6 +8,13 @@ RUN_PACKAGES=(
     fonts-liberation2
 )
 
+# To make the Debian package: dpkg-buildpackage, and apt-get build-dep, which
+# installs what debian/control says the build needs; lintian and
+# hardening-check to check what it made.
+PACKAGE_PACKAGES=(
+    dpkg-dev lintian devscripts
+)
+
 # To run every test: a virtual X server and clicks, private sound servers,
 # sound analysis, package checks, a Wayland compositor, the fuzzer's compiler.
 TEST_PACKAGES=(
@@ -17,7 +24,8 @@ TEST_PACKAGES=(
     pulseaudio pulseaudio-utils sox
     # The sound tests on PipeWire too, as most desktops now have it.
     pipewire wireplumber pipewire-pulse
-    desktop-file-utils appstream dpkg-dev file lintian
+    desktop-file-utils appstream file
+    "${PACKAGE_PACKAGES[@]}" debhelper
     weston
     clang libclang-rt-14-dev
     # The icon check renders the SVG; the screen reader's buses for the
@@ -50,17 +58,32 @@ install_missing() {
     [ ${#missing[@]} -eq 0 ] && return 0
 
     echo "Installing: ${missing[*]}"
+    run_apt_get install -y -qq --no-install-recommends "${missing[@]}" ||
+        setup_failed "could not install: ${missing[*]}"
+}
+
+# Runs apt-get with these arguments as root, through sudo where need be, once
+# the package lists are up to date. Ends the script with a message where
+# apt-get cannot be run so; returns apt-get's status.
+run_apt_get() {
     command -v apt-get >/dev/null ||
-        setup_failed "apt-get not found: install these packages by hand: ${missing[*]}"
+        setup_failed "apt-get not found: do by hand what this would: apt-get $*"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         command -v sudo >/dev/null ||
-            setup_failed "not root and sudo not found: as root, run: apt-get install ${missing[*]}"
+            setup_failed "not root and sudo not found: as root, run: apt-get $*"
         sudo=(sudo)
     fi
     "${sudo[@]}" apt-get update -qq ||
         setup_failed "apt-get update failed: are the network and the package sources working?"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
-        setup_failed "could not install: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+}
+
+# Installs what debian/control says building the package needs, when
+# dpkg-checkbuilddeps finds something missing.
+install_build_dependencies() {
+    dpkg-checkbuilddeps 2>/dev/null && return 0
+    echo "Installing what building the package needs"
+    run_apt_get build-dep -y -qq --no-install-recommends ./ ||
+        setup_failed "could not install what debian/control's Build-Depends names"
 }

@@ -5,6 +5,8 @@
 # it says nothing otherwise:
 #   - with no display to show the game on (an X display with no server, none
 #     named, Wayland with no compositor): one line, and status 1;
+#   - with a display, but the Qt platform plugin asked for missing or unable
+#     to load: one line in Qt's own words, and status 1;
 #   - with its cue files missing (only the program copied elsewhere): one line
 #     naming them and the folder, once, while the game plays on;
 #   - with its cues beside it, with a sound server or without one: nothing.
@@ -88,6 +90,28 @@ no_display "no display named"
 no_display "Wayland with no compositor" QT_QPA_PLATFORM=wayland
 no_display "a Wayland session whose compositor is gone" XDG_SESSION_TYPE=wayland \
     WAYLAND_DISPLAY=wayland-0
+
+# With a display there, but the Qt platform plugin asked for missing, or the
+# one there unable to load (a library it needs is broken): Qt's own words,
+# and the plugins it has, in one line, and status 1.
+# with_display_only CASE LOG [VARIABLE=VALUE...]: the game on the private X
+# server, in the environment given.
+with_display_only() {
+    local name=$1 log=$2 status
+    shift 2
+    "$with_servers" --display env "$@" "$program" >/dev/null 2>"$log" </dev/null
+    status=$?
+    [ "$status" -eq 1 ] || fail "$name: exit status $status, not 1"
+}
+with_display_only "no such platform plugin" "$work/nosuch.log" QT_QPA_PLATFORM=nosuch
+expect_line "no such platform plugin" "$work/nosuch.log" \
+    '^quadrelle: no Qt platform plugin could be started: Could not find the Qt platform plugin "nosuch" in ""; Available platform plugins are: .*xcb.* \(DISPLAY is :[0-9]+, .*QT_QPA_PLATFORM is nosuch\)$'
+mkdir "$work/broken"
+: >"$work/broken/libQt6XcbQpa.so.6"
+with_display_only "a platform plugin that cannot load" "$work/broken.log" \
+    LD_LIBRARY_PATH="$work/broken"
+expect_line "a platform plugin that cannot load" "$work/broken.log" \
+    '^quadrelle: no Qt platform plugin could be started: Could not load the Qt platform plugin "xcb" in "" even though it was found\.; Available platform plugins are: .*xcb.* \(DISPLAY is :[0-9]+, .*QT_QPA_PLATFORM is xcb\)$'
 
 # Only the program, copied into a folder of its own: the game plays on in
 # silence and says which files it lacks, where.

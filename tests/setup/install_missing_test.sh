@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# install_missing against stand-ins for dpkg-query, apt-get, sudo and id: what
-# it asks apt-get for, what it says and how it ends, on machines with nothing,
-# some or all of the packages, as root and not, and with apt-get failing.
+# install_missing and install_build_dependencies against stand-ins for
+# dpkg-query, dpkg-checkbuilddeps, apt-get, sudo and id: what they ask apt-get
+# for, what they say and how they end, on machines with nothing, some or all
+# of the packages, as root and not, and with apt-get failing.
 set -uo pipefail
 packages_sh=$(cd "$(dirname "$0")/../.." && pwd)/scripts/packages.sh
 work=$(mktemp -d)
@@ -27,6 +28,11 @@ for arg in "$@"; do
     fi
 done
 exit $status
+STUB
+    cat >"$bin/dpkg-checkbuilddeps" <<'STUB'
+#!/bin/bash
+# Fails, as the real one does, when a build dependency is missing.
+[ "$FAKE_BUILD_DEPS" = installed ]
 STUB
     cat >"$bin/id" <<'STUB'
 #!/bin/bash
@@ -58,7 +64,7 @@ check() {
     : >"$work/log"
     local output status
     output=$(env -i "$@" FAKE_LOG="$work/log" /bin/bash -c \
-        'set -euo pipefail; . "$0"; install_missing a b c' "$packages_sh" 2>&1)
+        'set -euo pipefail; . "$0"; ${CALL:-install_missing a b c}' "$packages_sh" 2>&1)
     status=$?
     local log
     log=$(cat "$work/log")
@@ -99,5 +105,22 @@ check "a user without sudo" 1 "" '^error: not root and sudo not found' -- \
     PATH="$bare_user_path" FAKE_UID=1000 FAKE_INSTALLED="" FAKE_APT_STATUS=0
 check "no apt-get" 1 "" '^error: apt-get not found' -- \
     PATH="$no_apt_path" FAKE_UID=0 FAKE_INSTALLED="a" FAKE_APT_STATUS=0
+
+build_deps="apt-get update -qq
+apt-get build-dep -y -qq --no-install-recommends ./"
+check "build dependencies there: quiet, nothing asked" 0 "" '^$' -- \
+    PATH="$root_path" FAKE_UID=0 FAKE_BUILD_DEPS=installed FAKE_APT_STATUS=0 \
+    CALL=install_build_dependencies
+check "build dependencies missing, as root" 0 "$build_deps" '^Installing what building the package needs$' -- \
+    PATH="$root_path" FAKE_UID=0 FAKE_BUILD_DEPS=missing FAKE_APT_STATUS=0 \
+    CALL=install_build_dependencies
+check "build dependencies missing, as a user" 0 "sudo apt-get update -qq
+sudo apt-get build-dep -y -qq --no-install-recommends ./" '^Installing what building' -- \
+    PATH="$user_path" FAKE_UID=1000 FAKE_BUILD_DEPS=missing FAKE_APT_STATUS=0 \
+    CALL=install_build_dependencies
+check "build dependencies that apt-get cannot install" 1 "$build_deps" \
+    "^error: could not install what debian/control's Build-Depends names$" -- \
+    PATH="$root_path" FAKE_UID=0 FAKE_BUILD_DEPS=missing FAKE_APT_STATUS=100 \
+    CALL=install_build_dependencies
 
 [ "$failures" -eq 0 ]
