@@ -140,9 +140,9 @@ void Player::repeat(const std::vector<int>& panels, Hand hand) {
     }
 }
 
-WrongPress Player::pressWrong(int wrong, int expected, int& newGame, double holdMs) {
+WrongPress Player::pressWrong(int wrong, int expected, int& newGame, double holdMs, Hand hand) {
     WrongPress result;
-    const Click c = click(wrong, LeftButton, holdMs);
+    const Click c = hand == Hand::Keys ? type(wrong, holdMs) : click(wrong, LeftButton, holdMs);
     if (!c.darkAt) throw PlayError(named(wrong) + " did not light when pressed wrongly");
     result.releasedDarkAt = *c.darkAt;
     for (;;) {

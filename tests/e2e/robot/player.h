@@ -69,7 +69,8 @@ public:
     // Presses `wrong` where `expected` is due and follows the flash up to the
     // new game's first light, whose playback is then watched to its end;
     // returns what happened, and the new game's panel in `newGame`.
-    WrongPress pressWrong(int wrong, int expected, int& newGame, double holdMs = 200);
+    WrongPress pressWrong(int wrong, int expected, int& newGame, double holdMs = 200,
+                          Hand hand = Hand::Mouse);
     // Waits quietMs and fails if any panel changes meanwhile.
     void expectStill(double quietMs, const char* what);
 
