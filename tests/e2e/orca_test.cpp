@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "board/design.h"
+#include "robot/checks.h"
 #include "robot/monoclock.h"
 #include "robot/player.h"
 #include "robot/process.h"
@@ -38,15 +39,6 @@ using namespace quadrelle::robot;
 namespace design = quadrelle::design;
 
 namespace {
-
-int failures = 0;
-
-bool check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok    " : "FAILED", what.c_str());
-    std::fflush(stdout);
-    if (!ok) ++failures;
-    return ok;
-}
 
 // Orca's debug log as it is written. Orca writes the log through a buffer
 // that goes out a few kilobytes at a time, except to a terminal, where each
@@ -305,6 +297,5 @@ int main(int argc, char* argv[]) {
     // The whole log, for a look at what went wrong.
     std::ofstream copy(workdir + "/orca.log");
     for (const std::string& line : log.lines()) copy << line << '\n';
-    std::printf("%s\n", failures ? "orca_test: FAILED" : "orca_test: passed");
-    return failures ? 1 : 0;
+    return finish("orca_test");
 }
