@@ -79,7 +79,7 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
     setObjectName("mainWindow");
     setWindowTitle(design::Title);
     // What a screen reader says first, after the window's name.
-    setAccessibleDescription(tr(design::HowToPlay));
+    setAccessibleDescription(QString(design::HowToPlay));
     setWindowIcon(boardIcon());
     label_.setLeft(design::Label.left);
     label_.setTop(design::Label.top);
