@@ -1,7 +1,6 @@
 #include "board/mainwindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -117,7 +116,6 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (loaded_) return;
     loaded_ = true;
-    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
     game_.startUp();
 }
 
@@ -136,15 +134,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize && loaded_) game_.onResize();
-    // An open menu has the keyboard, so a key that comes to the window while
-    // one is open was pressed before it opened. Such keys come late with a
-    // screen reader, whose bridge hands each key on only once the reader has
-    // seen it, while Alt+F opens the menu at once: the Alt of that Alt+F
-    // would close the menu again.
-    if (watched == windowHandle() && event->type() == QEvent::KeyPress &&
-        QApplication::activePopupWidget() != nullptr) {
-        return true;
-    }
+    // Watched while the menu is open. The open menu has the keyboard, so a key
+    // that comes to the window meanwhile was pressed before it opened. Such
+    // keys come late with a screen reader, whose bridge hands each key on
+    // only once the reader has seen it, while Alt+F opens the menu at once:
+    // the Alt of that Alt+F would close the menu again.
+    if (watched == windowHandle() && event->type() == QEvent::KeyPress) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -168,6 +163,10 @@ void MainWindow::buildMenu(std::function<void()> quit) {
     connect(file, &QMenu::aboutToShow, this, [this] {
         for (int i = 0; i < PanelCount; ++i) panelWidget(i)->releaseHeldButtons();
         keys_.releaseHeldKeys();
+        if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+    });
+    connect(file, &QMenu::aboutToHide, this, [this] {
+        if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);
     });
     newGame_ = file->addAction(tr("&New Game"));
     newGame_->setObjectName("newGameAction");
