@@ -61,8 +61,7 @@ std::string QtLabel::text() const {
 }
 
 void QtLabel::setText(const std::string& text) {
-    widget_->setText(QString::fromStdString(text));
-    widget_->adjustSize();
+    widget_->setStatus(QString::fromStdString(text));
 }
 
 void QtLabel::setLeft(float value) {

@@ -3,9 +3,8 @@
 // the nearest whole pixels, edges rounded so that neighbours never overlap.
 #pragma once
 
-#include <QLabel>
-
 #include "board/panelwidget.h"
+#include "board/statusline.h"
 #include "game/host.h"
 
 namespace quadrelle {
@@ -37,7 +36,7 @@ private:
 
 class QtLabel final : public Label {
 public:
-    explicit QtLabel(QLabel* widget) : widget_(widget) {}
+    explicit QtLabel(StatusLine* widget) : widget_(widget) {}
 
     std::string text() const override;
     void setText(const std::string& text) override;
@@ -49,7 +48,7 @@ public:
     void setTop(float value) override;
 
 private:
-    QLabel* widget_;
+    StatusLine* widget_;
     float left_ = 0, top_ = 0;
 };
 

@@ -12,6 +12,9 @@ struct Rect {
 };
 
 inline constexpr const char* Title = "Quadrelle";
+// The window's description, for those who cannot see the board.
+inline constexpr const char* HowToPlay =
+    "Repeat each sequence of tones with the keys 1 to 4, one key for each panel";
 
 // The client area below the menu bar, on the screen.
 inline constexpr Rect ClientArea{76, 152, 225, 226};

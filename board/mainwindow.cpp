@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "board/arrangeboard.h"
@@ -45,8 +46,8 @@ std::array<QtPanel, PanelCount> makePanels(QWidget* client) {
     return {make(0), make(1), make(2), make(3)};
 }
 
-QLabel* makeLabel(QWidget* client) {
-    auto* label = new QLabel(design::LabelText, client);
+StatusLine* makeLabel(QWidget* client) {
+    auto* label = new StatusLine(design::LabelText, client);
     label->setObjectName("statusLine");
     QFont font(design::LabelFont);
     font.setPointSizeF(design::LabelPointSize);
@@ -57,8 +58,6 @@ QLabel* makeLabel(QWidget* client) {
     label->setPalette(palette);
     // Clicks on the text belong to the panel beneath it.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // A screen reader reads the status as the label's name, which is its text
-    // as long as no name of its own is set; QLabel announces each change.
     label->setAccessibleDescription(QObject::tr("Game status"));
     label->setGeometry(design::Label.left, design::Label.top, design::Label.width,
                        design::Label.height);
@@ -78,6 +77,8 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
       game_(*this, runtime_, speaker) {
     setObjectName("mainWindow");
     setWindowTitle(design::Title);
+    // What a screen reader says first, after the window's name.
+    setAccessibleDescription(QString(design::HowToPlay));
     setWindowIcon(boardIcon());
     label_.setLeft(design::Label.left);
     label_.setTop(design::Label.top);
@@ -134,6 +135,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize && loaded_) game_.onResize();
+    // Watched while the menu is open. The open menu has the keyboard, so a key
+    // that comes to the window meanwhile was pressed before it opened. Such
+    // keys come late with a screen reader, whose bridge hands each key on
+    // only once the reader has seen it, while Alt+F opens the menu at once:
+    // the Alt of that Alt+F would close the menu again.
+    if (watched == windowHandle() && event->type() == QEvent::KeyPress) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -157,6 +164,10 @@ void MainWindow::buildMenu(std::function<void()> quit) {
     connect(file, &QMenu::aboutToShow, this, [this] {
         for (int i = 0; i < PanelCount; ++i) panelWidget(i)->releaseHeldButtons();
         keys_.releaseHeldKeys();
+        if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+    });
+    connect(file, &QMenu::aboutToHide, this, [this] {
+        if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);
     });
     newGame_ = file->addAction(tr("&New Game"));
     newGame_->setObjectName("newGameAction");

@@ -29,9 +29,11 @@ TEST_PACKAGES=(
     weston
     clang libclang-rt-14-dev
     # The icon check renders the SVG; the screen reader's buses for the
-    # accessibility test.
+    # accessibility test, and a screen reader with a speech server for the
+    # game played with Orca running.
     qt6-svg-dev
     at-spi2-core dbus-daemon dbus-bin
+    orca speech-dispatcher
     # The end-to-end robot's eyes and hands on the X server, shared by the
     # benchmarks.
     libx11-dev libxext-dev libxtst-dev

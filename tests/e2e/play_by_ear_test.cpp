@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "robot/checks.h"
 #include "robot/listening.h"
 #include "robot/monoclock.h"
 #include "robot/process.h"
@@ -30,15 +31,6 @@
 using namespace quadrelle::robot;
 
 namespace {
-
-int failures = 0;
-
-bool check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok    " : "FAILED", what.c_str());
-    std::fflush(stdout);
-    if (!ok) ++failures;
-    return ok;
-}
 
 std::string str(const QString& text) {
     return text.toStdString();
@@ -294,6 +286,5 @@ int main(int argc, char* argv[]) {
     const std::optional<int> status = game.waitExit(10000);
     check(status && *status == 0, "Alt+F, E ends the program");
     recording.stop();
-    std::printf("%s\n", failures ? "play_by_ear_test: FAILED" : "play_by_ear_test: passed");
-    return failures ? 1 : 0;
+    return finish("play_by_ear_test");
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "robot/checks.h"
 #include "robot/listening.h"
 #include "robot/monoclock.h"
 #include "robot/panelwatch.h"
@@ -24,13 +25,6 @@
 using namespace quadrelle::robot;
 
 namespace {
-
-int failures = 0;
-
-void check(bool ok, const std::string& what) {
-    std::printf("%s %s\n", ok ? "ok    " : "FAILED", what.c_str());
-    if (!ok) ++failures;
-}
 
 // For a step that throws PlayError when the game does anything else: reached,
 // it has passed.
@@ -250,6 +244,5 @@ int main(int argc, char* argv[]) {
         "  screen samples: %lld, every %.2f ms, longest gap %.1f ms; sound timing "
         "within %.1f ms\n",
         sampling.samples, sampling.meanPeriod, sampling.longestGap, recording.jitter());
-    std::printf("%s\n", failures ? "play_test: FAILED" : "play_test: passed");
-    return failures ? 1 : 0;
+    return finish("play_test");
 }

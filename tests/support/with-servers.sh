@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# with-servers.sh [--display] [--sound=pulseaudio|pipewire] [--screen-reader] [--]
-#                 COMMAND [ARGS...]
+# with-servers.sh [--display] [--sound=pulseaudio|pipewire] [--screen-reader]
+#                 [--speech] [--] COMMAND [ARGS...]
 #
 # Runs COMMAND with private servers of its own, as a desktop session would
 # have them, on a machine with no display, no sound card and no session, as a
@@ -24,6 +24,10 @@
 #                  screen reader switched on, as a desktop has them when
 #                  someone uses one: Qt then brings up its AT-SPI bridge.
 #                  HOME and the settings are private, the settings in memory.
+# --speech         a speech server (speech-dispatcher) for a screen reader to
+#                  speak through, with a voice that says nothing; it needs
+#                  --sound, which its voices open, and --screen-reader.
+#                  COMMAND sees SPEECHD_ADDRESS leading to it.
 #
 # COMMAND always has an XDG_RUNTIME_DIR (a private one unless it had one and
 # no screen reader was asked for), and where no session bus is named it is
@@ -32,16 +36,17 @@
 set -u
 
 usage() {
-    echo "usage: with-servers.sh [--display] [--sound=pulseaudio|pipewire] [--screen-reader] [--] COMMAND [ARGS...]" >&2
+    echo "usage: with-servers.sh [--display] [--sound=pulseaudio|pipewire] [--screen-reader] [--speech] [--] COMMAND [ARGS...]" >&2
     exit 2
 }
 
-display="" sound="" screen_reader=""
+display="" sound="" screen_reader="" speech=""
 while [ "$#" -gt 0 ]; do
     case "$1" in
         --display) display=yes ;;
         --sound=pulseaudio | --sound=pipewire) sound=${1#--sound=} ;;
         --screen-reader) screen_reader=yes ;;
+        --speech) speech=yes ;;
         --) shift; break ;;
         -*) usage ;;
         *) break ;;
@@ -49,6 +54,7 @@ while [ "$#" -gt 0 ]; do
     shift
 done
 [ "$#" -gt 0 ] || usage
+[ -n "$speech" ] && { [ -z "$sound" ] || [ -z "$screen_reader" ]; } && usage
 
 tools=()
 [ -n "$display" ] && tools+=("Xvfb:xvfb")
@@ -57,6 +63,7 @@ tools=()
     "pipewire-pulse:pipewire-pulse" "dbus-daemon:dbus-daemon")
 [ -n "$sound" ] && tools+=("pactl:pulseaudio-utils" "pacat:pulseaudio-utils" "parec:pulseaudio-utils")
 [ -n "$screen_reader" ] && tools+=("dbus-daemon:dbus-daemon" "dbus-send:dbus-bin")
+[ -n "$speech" ] && tools+=("speech-dispatcher:speech-dispatcher")
 for tool in "${tools[@]}"; do
     if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
         echo "with-servers.sh: ${tool%%:*} is missing (Debian: ${tool#*:})" >&2
@@ -71,12 +78,14 @@ xvfb_pid=""
 sound_pid=""
 bus_pid=""
 a11y_pid=""
+speech_pid=""
 command_pid=""
 
 . "$here/processes.sh"
 
 cleanup() {
     stop_pid "$command_pid"
+    stop_pid "$speech_pid"
     stop_pid "$sound_pid"
     stop_pid "$a11y_pid"
     stop_pid "$bus_pid"
@@ -165,6 +174,25 @@ if [ -n "$sound" ]; then
     export QUADRELLE_PULSE_SINK=quadrelle_null
     export QUADRELLE_PULSE_MONITOR=quadrelle_null.monitor
     unset PULSE_SINK PULSE_SOURCE PIPEWIRE_CORE
+fi
+
+if [ -n "$speech" ]; then
+    # The silent voice runs `true` for each message. The dummy voice that
+    # comes with Debian's speech-dispatcher plays a recording instead, and
+    # told to stop part-way it can keep the reader waiting for half a minute.
+    mkdir -m 0700 "$work/speech"
+    printf '%s\n' "AddModule \"silent\" \"sd_generic\" \"$work/speech/silent.conf\"" \
+        'DefaultModule silent' >"$work/speech/speechd.conf"
+    printf '%s\n' 'GenericExecuteSynth "true"' 'AddVoice "en" "MALE1" "silent"' \
+        'DefaultVoice "silent"' >"$work/speech/silent.conf"
+    # In the foreground of its own process (-s), so that it is stopped by its
+    # id; it never ends by itself for want of clients (-t 0).
+    speech-dispatcher -s -t 0 -C "$work/speech" -S "$work/speech/socket" -L "$work/speech" \
+        </dev/null >"$work/speech/out.log" 2>&1 &
+    speech_pid=$!
+    wait_for "$speech_pid" 20 test -S "$work/speech/socket" ||
+        failed "speech-dispatcher did not start:" "$work/speech/speech-dispatcher.log"
+    export SPEECHD_ADDRESS="unix_socket:$work/speech/socket"
 fi
 
 # In the background, so that a signal to this script is acted on at once

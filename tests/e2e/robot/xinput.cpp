@@ -54,6 +54,15 @@ void XInput::type(const std::string& name, const std::string& modifier) {
     if (!modifier.empty()) key(modifier, false);
 }
 
+void XInput::setAutoRepeat(bool on) {
+    if (on) {
+        XAutoRepeatOn(display_);
+    } else {
+        XAutoRepeatOff(display_);
+    }
+    sync();
+}
+
 void XInput::focus(Window window) {
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
     sync();

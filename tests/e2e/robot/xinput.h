@@ -28,6 +28,10 @@ public:
     // Presses and releases a key while `modifier` is held, if one is named.
     void type(const std::string& name, const std::string& modifier = {});
 
+    // Switches the server's own repeating of held keys on or off, for every
+    // client and until it is switched again.
+    void setAutoRepeat(bool on);
+
     // Gives the window the keyboard, as a window manager does for the active window.
     void focus(Window window);
     void resize(Window window, int width, int height);
