@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/language.h"
 #include "board/mainwindow.h"
 #include "board/qtruntime.h"
 #include "board/startup.h"
@@ -11,7 +12,9 @@
 #include "sound/cuespeaker.h"
 
 int main(int argc, char* argv[]) {
-    const auto app = quadrelle::makeApplication(argc, argv);
+    // The desktop's language, or English where the game does not speak it.
+    quadrelle::Language language;
+    const auto app = quadrelle::makeApplication(argc, argv, language);
     QApplication::setApplicationName("Quadrelle");
     QApplication::setApplicationDisplayName("Quadrelle");
     // The installed desktop entry's name: the desktop matches the window to it.

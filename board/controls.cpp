@@ -1,7 +1,11 @@
 #include "board/controls.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include "game/game.h"
 
 namespace quadrelle {
 
@@ -12,6 +16,17 @@ int pixel(float value) {
     constexpr float limit = 1 << 24;
     if (!std::isfinite(value)) return 0;
     return static_cast<int>(std::lround(std::clamp(value, -limit, limit)));
+}
+
+// The status line's text in the player's language.
+QString shownStatus(std::string_view text) {
+    if (text == WrongStatus) return QCoreApplication::translate("Status", "WRONG");
+    if (text.starts_with(RoundPrefix)) {
+        const std::string_view round = text.substr(RoundPrefix.size());
+        return QCoreApplication::translate("Status", "Round: %1")
+            .arg(QString::fromUtf8(round.data(), static_cast<qsizetype>(round.size())));
+    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -57,11 +72,12 @@ void QtPanel::place() {
 }
 
 std::string QtLabel::text() const {
-    return widget_->text().toStdString();
+    return text_;
 }
 
 void QtLabel::setText(const std::string& text) {
-    widget_->setText(QString::fromStdString(text));
+    text_ = text;
+    widget_->setText(shownStatus(text_));
     widget_->adjustSize();
 }
 

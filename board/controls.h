@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QLabel>
+#include <string>
 
 #include "board/panelwidget.h"
 #include "game/host.h"
@@ -35,9 +36,11 @@ private:
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 
+// The rules' texts are English; the label shows them in the player's language
+// and gives them back as the rules set them.
 class QtLabel final : public Label {
 public:
-    explicit QtLabel(QLabel* widget) : widget_(widget) {}
+    explicit QtLabel(QLabel* widget) : widget_(widget), text_(widget->text().toStdString()) {}
 
     std::string text() const override;
     void setText(const std::string& text) override;
@@ -50,6 +53,7 @@ public:
 
 private:
     QLabel* widget_;
+    std::string text_;
     float left_ = 0, top_ = 0;
 };
 

@@ -32,7 +32,7 @@ std::array<QtPanel, PanelCount> makePanels(QWidget* client) {
     auto make = [client](int i) {
         auto* widget = new PanelWidget(i, client);
         widget->setObjectName(QStringLiteral("panel%1").arg(i));
-        widget->setAccessibleName(design::PanelNames[i]);
+        widget->setAccessibleName(QCoreApplication::translate("Panels", design::PanelNames[i]));
         QtPanel panel(widget);
         const design::Rect& r = design::Panels[i];
         panel.setLeft(r.left);
@@ -59,7 +59,7 @@ QLabel* makeLabel(QWidget* client) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     // A screen reader reads the status as the label's name, which is its text
     // as long as no name of its own is set; QLabel announces each change.
-    label->setAccessibleDescription(QObject::tr("Game status"));
+    label->setAccessibleDescription(QCoreApplication::translate("Status", "Game status"));
     label->setGeometry(design::Label.left, design::Label.top, design::Label.width,
                        design::Label.height);
     label->adjustSize();

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 
 namespace quadrelle {
@@ -25,22 +28,51 @@ struct HeldMessage {
 
 std::mutex heldMutex;
 std::vector<HeldMessage> held;
+// Said when there is no display, made before the application is.
+std::string noDisplayLine;
 
-std::string described(const char* variable) {
+// A translated text with %1, %2 and so on replaced by `values` byte for byte:
+// a folder's name or a variable's value need not be valid text.
+std::string filled(const QString& text, std::initializer_list<std::string_view> values) {
+    const std::string pattern = text.toStdString();
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const std::size_t n =
+            i + 1 < pattern.size() ? std::size_t(pattern[i + 1] - '1') : values.size();
+        if (pattern[i] == '%' && n < values.size()) {
+            out += values.begin()[n];
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+std::string described(const Language& language, const char* variable) {
     const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0') return std::string(variable) + " is not set";
-    return std::string(variable) + " is " + value;
+    if (value == nullptr || *value == '\0') {
+        return filled(language.translate("Startup", "%1 is not set"), {variable});
+    }
+    return filled(language.translate("Startup", "%1 is %2"), {variable, value});
+}
+
+std::string describeNoDisplay(const Language& language) {
+    std::string variables =
+        described(language, "DISPLAY") + ", " + described(language, "WAYLAND_DISPLAY");
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr) {
+        variables += ", " + described(language, "QT_QPA_PLATFORM");
+    }
+    return filled(language.translate("Startup", "quadrelle: no display to show the game on (%1)"),
+                  {variables}) +
+           "\n";
 }
 
 // Qt's only fatal message while it starts is that no platform could be
 // opened: there is no display to show the game on.
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::string line = "quadrelle: no display to show the game on (" + described("DISPLAY") +
-                           ", " + described("WAYLAND_DISPLAY");
-        if (std::getenv("QT_QPA_PLATFORM") != nullptr) line += ", " + described("QT_QPA_PLATFORM");
-        line += ")\n";
-        std::fputs(line.c_str(), stderr);
+        std::fputs(noDisplayLine.c_str(), stderr);
         std::fflush(stderr);
         // Nothing half-made is torn down: the process ends here.
         _exit(1);
@@ -51,7 +83,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
-std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, Language& language) {
+    noDisplayLine = describeNoDisplay(language);
     const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
@@ -62,6 +95,7 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
         previous(message.type, context, message.text);
     }
     held.clear();
+    language.install();
     return app;
 }
 
@@ -74,8 +108,11 @@ std::string missingCuesMessage(const std::filesystem::path& folder,
         missing += (missing.empty() ? "" : ", ") + name;
     }
     if (missing.empty()) return {};
-    return "quadrelle: sound files missing from " + folder.string() + ": " + missing +
-           "; the game plays in silence\n";
+    return filled(QCoreApplication::translate("Startup",
+                                              "quadrelle: sound files missing from %1: %2; the "
+                                              "game plays in silence"),
+                  {folder.string(), missing}) +
+           "\n";
 }
 
 }  // namespace quadrelle

@@ -8,17 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "board/language.h"
+
 namespace quadrelle {
 
 // Makes the application. Where there is no display to show the game on (no X
 // server at DISPLAY, no Wayland compositor, no display named at all), Qt
 // would abort with advice to reinstall; instead this says so in one line on
 // standard error and ends the program with status 1. Qt's warnings while it
-// looks for a display are passed on once it has found one.
-std::unique_ptr<QApplication> makeApplication(int& argc, char** argv);
+// looks for a display are passed on once it has found one. The line is in
+// `language`, whose catalogues the application then installs.
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, Language& language);
 
 // One line for standard error naming those of the cue files `names` that
-// `folder` lacks, and the folder; empty when it holds them all.
+// `folder` lacks, and the folder, in the application's language; empty when
+// it holds them all.
 std::string missingCuesMessage(const std::filesystem::path& folder,
                                const std::vector<std::string>& names);
 

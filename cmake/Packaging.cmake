@@ -70,9 +70,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUADRELLE_MAINTAINER})
 # The libraries the program links come from dpkg-shlibdeps. Qt loads its
 # platform plugins at run time, so they are named here: without them no window
-# opens. A sound server, Qt's Wayland plugin and the label's font are
-# recommended: the game runs without them, silently, under X, in another font.
+# opens. A sound server, Qt's Wayland plugin, the label's font and Qt's own
+# translations are recommended: the game runs without them, silently, under
+# X, in another font, with Qt's buttons in English.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "pulseaudio | pipewire-pulse, qt6-wayland, fonts-liberation2, qt6-translations-l10n")
 include(CPack)

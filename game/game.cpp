@@ -45,7 +45,7 @@ void Game::newGame() {
 
     state_.sequence = std::string(1, randomDigit());
     state_.entered.clear();
-    board_.statusLine().setText("Round: 1");
+    board_.statusLine().setText(std::string(RoundPrefix) + "1");
     state_.playPosition = 1;
     board_.playbackTimer().setInterval(FirstLightDelay);
     board_.arrangeBoard();
@@ -68,7 +68,7 @@ void Game::onPlaybackTick() {
     }
     const int d = panelOf(state_.sequence[state_.playPosition - 1]);
     state_.entered.clear();
-    board_.statusLine().setText("Round: " + std::to_string(length));
+    board_.statusLine().setText(std::string(RoundPrefix) + std::to_string(length));
     board_.arrangeBoard();
     if (!state_.lit) {
         state_.lit = true;
@@ -121,7 +121,7 @@ void Game::releasePanel(int index, int button) {
 
     const char expected = state_.sequence[k - 1];
     if (state_.entered[k - 1] != expected) {
-        board_.statusLine().setText("WRONG");
+        board_.statusLine().setText(std::string(WrongStatus));
         state_.flashingPanel = panelOf(expected);
         board_.flashTimer().setInterval(FlashTick);
         board_.arrangeBoard();

@@ -7,18 +7,22 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "board/controls.h"
 #include "board/design.h"
 #include "board/icon.h"
+#include "board/language.h"
 #include "board/mainwindow.h"
 #include "board/panelkeys.h"
+#include "tests/board/catalogue.h"
 #include "tests/fakes/speakers.h"
 
 using namespace quadrelle;
@@ -106,6 +110,13 @@ void type(Window& w, Qt::Key key) {
     keyDown(w, key);
     keyUp(w, key);
 }
+// The menus as designed, in English: each menu's title and its items.
+struct MenuTexts {
+    const char* title;
+    std::vector<const char*> items;
+};
+const std::vector<MenuTexts> Menus{{"&File", {"&New Game", "&Exit"}}};
+
 // The main row's key of a panel: 1 for panel 0 up to 4 for panel 3.
 Qt::Key keyOf(int panel) {
     return static_cast<Qt::Key>(Qt::Key_1 + panel);
@@ -164,6 +175,63 @@ private slots:
         QCOMPARE(items, QStringList({"&New Game", "&Exit"}));
         w.window.exitAction()->trigger();
         QCOMPARE(w.quits, 1);
+    }
+
+    // The window in each language the game is built with: its menus, the
+    // status at the first round and after a wrong press, and what a screen
+    // reader says of the panels and the status line come from that
+    // language's catalogue, and no two items of one menu share an access key.
+    void speaksEachLanguageFromItsCatalogue_data() {
+        QTest::addColumn<QString>("path");
+        for (const testing::Catalogue& c : testing::shippedCatalogues()) {
+            QTest::newRow(qPrintable(c.language)) << c.path;
+        }
+    }
+    void speaksEachLanguageFromItsCatalogue() {
+        QFETCH(QString, path);
+        const testing::Catalogue catalogue = testing::readCatalogue(path);
+        Language language{QLocale(catalogue.language)};
+        QCOMPARE(language.name(), catalogue.language);
+        language.install();
+        const auto words = [&catalogue](const char* context, const char* english) {
+            const QString text = catalogue.translation(context, english);
+            if (text.isEmpty()) qWarning("no translation of \"%s\"", english);
+            return text;
+        };
+        Window w;
+
+        const QList<QAction*> titles = w.window.menuBar()->actions();
+        QCOMPARE(titles.size(), qsizetype(Menus.size()));
+        QSet<QKeySequence> titleKeys;
+        for (std::size_t m = 0; m < Menus.size(); ++m) {
+            QCOMPARE(titles[m]->text(), words("quadrelle::MainWindow", Menus[m].title));
+            titleKeys << QKeySequence::mnemonic(titles[m]->text());
+            const QList<QAction*> items = titles[m]->menu()->actions();
+            QCOMPARE(items.size(), qsizetype(Menus[m].items.size()));
+            QSet<QKeySequence> itemKeys;
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QCOMPARE(items[i]->text(),
+                         words("quadrelle::MainWindow", Menus[m].items[std::size_t(i)]));
+                itemKeys << QKeySequence::mnemonic(items[i]->text());
+            }
+            QCOMPARE(itemKeys.size(), items.size());
+            QVERIFY(!itemKeys.contains(QKeySequence()));
+        }
+        QCOMPARE(titleKeys.size(), titles.size());
+        QVERIFY(!titleKeys.contains(QKeySequence()));
+
+        for (int i = 0; i < PanelCount; ++i) {
+            QCOMPARE(w.window.panelWidget(i)->accessibleName(),
+                     words("Panels", design::PanelNames[i]));
+        }
+        QLabel* label = w.window.findChild<QLabel*>("statusLine");
+        QCOMPARE(label->accessibleDescription(), words("Status", "Game status"));
+        QCOMPARE(w.labelText(), words("Status", "Round: %1").arg(1));
+        QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
+        w.click((w.digit(1) + 1) % PanelCount);
+        QCOMPARE(w.labelText(), words("Status", "WRONG"));
+        // The rules read back their own words, not the player's.
+        QCOMPARE(w.window.statusLine().text(), std::string(WrongStatus));
     }
 
     void playsARoundWithRealTimersAndMouse() {

@@ -10,7 +10,7 @@
 # Either way the command must be a relative link to the program in
 # PROGRAM_DIR (relative to the prefix) with its five cue files beside it, and
 # the tree must hold the manual page, the desktop entry, the metainfo and the
-# icons. The prefix's and the root's names are not valid UTF-8, as a
+# icons, and the program its catalogues. The prefix's and the root's names are not valid UTF-8, as a
 # folder's name may be. Then the installed program is started through the
 # link from another directory, under the private sound server that WITH_SERVERS starts,
 # and must move into its own folder, where the cues are, find them there and
@@ -121,6 +121,13 @@ check_layout() {
     done
     zcat "$prefix/share/man/man6/quadrelle.6.gz" 2>/dev/null | grep -q '^\.TH QUADRELLE 6' ||
         fail "no manual page share/man/man6/quadrelle.6.gz"
+    # The catalogues of the game's words come with the program: with no
+    # display to show the game on, it says so in the desktop's language.
+    local english german
+    english=$(env -i PATH="$PATH" HOME="$work" LANG=C "$prefix/$command_dir/quadrelle" 2>&1 >/dev/null || true)
+    german=$(env -i PATH="$PATH" HOME="$work" LANG=de_DE.UTF-8 "$prefix/$command_dir/quadrelle" 2>&1 >/dev/null || true)
+    [ -n "$english" ] && [ -n "$german" ] && [ "$german" != "$english" ] ||
+        fail "the installed program does not speak German: '$german'"
     local cue
     for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
         file -b "$prefix/$program_dir/$cue" 2>/dev/null | grep -q 'WAVE audio' ||

@@ -1,0 +1,72 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it" sourcelanguage="en">
+<context>
+    <name>Panels</name>
+    <message>
+        <source>Red panel, key 1</source>
+        <translation>Pannello rosso, tasto 1</translation>
+    </message>
+    <message>
+        <source>Green panel, key 2</source>
+        <translation>Pannello verde, tasto 2</translation>
+    </message>
+    <message>
+        <source>Blue panel, key 3</source>
+        <translation>Pannello blu, tasto 3</translation>
+    </message>
+    <message>
+        <source>Yellow panel, key 4</source>
+        <translation>Pannello giallo, tasto 4</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 non è impostata</translation>
+    </message>
+    <message>
+        <source>%1 is %2</source>
+        <translation>%1 è %2</translation>
+    </message>
+    <message>
+        <source>quadrelle: no display to show the game on (%1)</source>
+        <translation>quadrelle: nessuno schermo su cui mostrare il gioco (%1)</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
+        <translation>quadrelle: file audio mancanti in %1: %2; il gioco prosegue senza audio</translation>
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source>WRONG</source>
+        <translation>SBAGLIATO</translation>
+    </message>
+    <message>
+        <source>Round: %1</source>
+        <translation>Turno: %1</translation>
+    </message>
+    <message>
+        <source>Game status</source>
+        <translation>Stato della partita</translation>
+    </message>
+</context>
+<context>
+    <name>quadrelle::MainWindow</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;New Game</source>
+        <translation>&amp;Nuova partita</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Esci</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,72 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="en">
+<context>
+    <name>Panels</name>
+    <message>
+        <source>Red panel, key 1</source>
+        <translation>赤いパネル、キー 1</translation>
+    </message>
+    <message>
+        <source>Green panel, key 2</source>
+        <translation>緑のパネル、キー 2</translation>
+    </message>
+    <message>
+        <source>Blue panel, key 3</source>
+        <translation>青いパネル、キー 3</translation>
+    </message>
+    <message>
+        <source>Yellow panel, key 4</source>
+        <translation>黄色いパネル、キー 4</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 は設定されていません</translation>
+    </message>
+    <message>
+        <source>%1 is %2</source>
+        <translation>%1 は %2</translation>
+    </message>
+    <message>
+        <source>quadrelle: no display to show the game on (%1)</source>
+        <translation>quadrelle: ゲームを表示する画面がありません（%1）</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
+        <translation>quadrelle: %1 にサウンドファイルがありません：%2。ゲームは音なしで進みます</translation>
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source>WRONG</source>
+        <translation>まちがい</translation>
+    </message>
+    <message>
+        <source>Round: %1</source>
+        <translation>ラウンド：%1</translation>
+    </message>
+    <message>
+        <source>Game status</source>
+        <translation>ゲームの状況</translation>
+    </message>
+</context>
+<context>
+    <name>quadrelle::MainWindow</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;New Game</source>
+        <translation>新しいゲーム(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>終了(&amp;E)</translation>
+    </message>
+</context>
+</TS>

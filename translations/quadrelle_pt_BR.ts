@@ -1,0 +1,72 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR" sourcelanguage="en">
+<context>
+    <name>Panels</name>
+    <message>
+        <source>Red panel, key 1</source>
+        <translation>Painel vermelho, tecla 1</translation>
+    </message>
+    <message>
+        <source>Green panel, key 2</source>
+        <translation>Painel verde, tecla 2</translation>
+    </message>
+    <message>
+        <source>Blue panel, key 3</source>
+        <translation>Painel azul, tecla 3</translation>
+    </message>
+    <message>
+        <source>Yellow panel, key 4</source>
+        <translation>Painel amarelo, tecla 4</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>%1 is not set</source>
+        <translation>%1 não está definida</translation>
+    </message>
+    <message>
+        <source>%1 is %2</source>
+        <translation>%1 é %2</translation>
+    </message>
+    <message>
+        <source>quadrelle: no display to show the game on (%1)</source>
+        <translation>quadrelle: nenhuma tela onde mostrar o jogo (%1)</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
+        <translation>quadrelle: faltam arquivos de som em %1: %2; o jogo continua sem som</translation>
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source>WRONG</source>
+        <translation>ERROU</translation>
+    </message>
+    <message>
+        <source>Round: %1</source>
+        <translation>Rodada: %1</translation>
+    </message>
+    <message>
+        <source>Game status</source>
+        <translation>Estado do jogo</translation>
+    </message>
+</context>
+<context>
+    <name>quadrelle::MainWindow</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Arquivo</translation>
+    </message>
+    <message>
+        <source>&amp;New Game</source>
+        <translation>&amp;Novo jogo</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Sair</translation>
+    </message>
+</context>
+</TS>
