@@ -137,6 +137,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && isFullScreen()) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        return;
+    }
     if (!keys_.press(*event)) QMainWindow::keyPressEvent(event);
 }
 
@@ -148,21 +152,65 @@ void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // The keys' releases go to the window that has the keyboard now.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) keys_.releaseHeldKeys();
+    // In full screen the board fills the screen, without the menu bar; the
+    // menus' keys still work.
+    if (event->type() == QEvent::WindowStateChange) {
+        menuBar()->setVisible(!isFullScreen());
+        fullScreen_->setChecked(isFullScreen());
+    }
 }
 
-void MainWindow::buildMenu(std::function<void()> quit) {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName("fileMenu");
-    connect(file, &QMenu::aboutToShow, this, [this] {
+QMenu* MainWindow::addMenu(const QString& title, const char* name) {
+    QMenu* menu = menuBar()->addMenu(title);
+    menu->setObjectName(name);
+    // An open menu takes the releases of what was held down on the board.
+    connect(menu, &QMenu::aboutToShow, this, [this] {
         for (int i = 0; i < PanelCount; ++i) panelWidget(i)->releaseHeldButtons();
         keys_.releaseHeldKeys();
     });
-    newGame_ = file->addAction(tr("&New Game"));
-    newGame_->setObjectName("newGameAction");
+    return menu;
+}
+
+QList<QKeySequence> MainWindow::keysFor(QKeySequence::StandardKey key) {
+    // Where the desktop has none, the keys most programs use.
+    const QList<QKeySequence> desktops = QKeySequence::keyBindings(key);
+    if (!desktops.isEmpty()) return desktops;
+    switch (key) {
+        case QKeySequence::New:
+            return {QKeySequence(Qt::CTRL | Qt::Key_N)};
+        case QKeySequence::Quit:
+            return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+        case QKeySequence::FullScreen:
+            return {QKeySequence(Qt::Key_F11)};
+        default:
+            return {};
+    }
+}
+
+QAction* MainWindow::addItem(QMenu* menu, const QString& text, const char* name,
+                             QKeySequence::StandardKey keys) {
+    QAction* item = menu->addAction(text);
+    item->setObjectName(name);
+    // The desktop's own keys for the item, which the menu shows beside it.
+    // The window holds the item too, so that the keys work when the menu
+    // bar is hidden.
+    item->setShortcuts(keysFor(keys));
+    addAction(item);
+    return item;
+}
+
+void MainWindow::buildMenu(std::function<void()> quit) {
+    QMenu* file = addMenu(tr("&File"), "fileMenu");
+    newGame_ = addItem(file, tr("&New Game"), "newGameAction", QKeySequence::New);
     connect(newGame_, &QAction::triggered, this, [this] { game_.newGame(); });
-    exit_ = file->addAction(tr("&Exit"));
-    exit_->setObjectName("exitAction");
+    exit_ = addItem(file, tr("&Exit"), "exitAction", QKeySequence::Quit);
     connect(exit_, &QAction::triggered, this, [quit = std::move(quit)] { quit(); });
+
+    QMenu* view = addMenu(tr("&View"), "viewMenu");
+    fullScreen_ = addItem(view, tr("&Full Screen"), "fullScreenAction", QKeySequence::FullScreen);
+    fullScreen_->setCheckable(true);
+    connect(fullScreen_, &QAction::triggered, this,
+            [this](bool on) { setWindowState(windowState().setFlag(Qt::WindowFullScreen, on)); });
 }
 
 void MainWindow::placeOnScreen() {

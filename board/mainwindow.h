@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "game/game.h"
 
 class QAction;
+class QMenu;
 
 namespace quadrelle {
 
@@ -39,6 +41,11 @@ public:
     QWidget* clientArea() const { return client_; }
     QAction* newGameAction() const { return newGame_; }
     QAction* exitAction() const { return exit_; }
+    QAction* fullScreenAction() const { return fullScreen_; }
+    // The desktop's keys for New Game, Exit and Full Screen, which the items
+    // take: as the platform defines them, or Ctrl+N, Ctrl+Q and F11 where it
+    // defines none.
+    static QList<QKeySequence> keysFor(QKeySequence::StandardKey key);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,10 +55,14 @@ protected:
     // takes the focus.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Also follows the window into and out of full screen, however it went.
     void changeEvent(QEvent* event) override;
 
 private:
     void buildMenu(std::function<void()> quit);
+    QMenu* addMenu(const QString& title, const char* name);
+    QAction* addItem(QMenu* menu, const QString& text, const char* name,
+                     QKeySequence::StandardKey keys);
     void placeOnScreen();
 
     QtRuntime runtime_;
@@ -64,6 +75,7 @@ private:
     PanelKeys keys_;
     QAction* newGame_ = nullptr;
     QAction* exit_ = nullptr;
+    QAction* fullScreen_ = nullptr;
     Game game_;
     bool loaded_ = false;
 };

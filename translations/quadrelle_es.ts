@@ -68,5 +68,13 @@
         <source>&amp;Exit</source>
         <translation>&amp;Salir</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ver</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Pantalla completa</translation>
+    </message>
 </context>
 </TS>

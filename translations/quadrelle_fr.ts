@@ -32,11 +32,11 @@
     </message>
     <message>
         <source>quadrelle: no display to show the game on (%1)</source>
-        <translation>quadrelle&#xa0;: aucun écran où afficher le jeu (%1)</translation>
+        <translation>quadrelle : aucun écran où afficher le jeu (%1)</translation>
     </message>
     <message>
         <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
-        <translation>quadrelle&#xa0;: fichiers son absents de %1&#xa0;: %2&#x202f;; le jeu se joue sans son</translation>
+        <translation>quadrelle : fichiers son absents de %1 : %2 ; le jeu se joue sans son</translation>
     </message>
 </context>
 <context>
@@ -47,7 +47,7 @@
     </message>
     <message>
         <source>Round: %1</source>
-        <translation>Manche&#xa0;: %1</translation>
+        <translation>Manche : %1</translation>
     </message>
     <message>
         <source>Game status</source>
@@ -67,6 +67,14 @@
     <message>
         <source>&amp;Exit</source>
         <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Plein écran</translation>
     </message>
 </context>
 </TS>

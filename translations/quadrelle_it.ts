@@ -68,5 +68,13 @@
         <source>&amp;Exit</source>
         <translation>&amp;Esci</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Visualizza</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Schermo intero</translation>
+    </message>
 </context>
 </TS>

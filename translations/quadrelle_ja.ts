@@ -68,5 +68,13 @@
         <source>&amp;Exit</source>
         <translation>終了(&amp;E)</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>全画面表示(&amp;F)</translation>
+    </message>
 </context>
 </TS>

@@ -68,5 +68,13 @@
         <source>&amp;Exit</source>
         <translation>&amp;Afsluiten</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>Beel&amp;d</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Volledig scherm</translation>
+    </message>
 </context>
 </TS>

@@ -68,5 +68,13 @@
         <source>&amp;Exit</source>
         <translation>&amp;Zakończ</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Widok</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Pełny ekran</translation>
+    </message>
 </context>
 </TS>

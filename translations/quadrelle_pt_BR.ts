@@ -68,5 +68,13 @@
         <source>&amp;Exit</source>
         <translation>&amp;Sair</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>E&amp;xibir</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Tela cheia</translation>
+    </message>
 </context>
 </TS>

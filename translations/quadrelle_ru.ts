@@ -68,5 +68,13 @@
         <source>&amp;Exit</source>
         <translation>В&amp;ыход</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Вид</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>&amp;Полный экран</translation>
+    </message>
 </context>
 </TS>

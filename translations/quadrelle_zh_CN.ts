@@ -68,5 +68,13 @@
         <source>&amp;Exit</source>
         <translation>退出(&amp;E)</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>查看(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Full Screen</source>
+        <translation>全屏(&amp;F)</translation>
+    </message>
 </context>
 </TS>

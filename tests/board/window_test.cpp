@@ -115,7 +115,7 @@ struct MenuTexts {
     const char* title;
     std::vector<const char*> items;
 };
-const std::vector<MenuTexts> Menus{{"&File", {"&New Game", "&Exit"}}};
+const std::vector<MenuTexts> Menus{{"&File", {"&New Game", "&Exit"}}, {"&View", {"&Full Screen"}}};
 
 // The main row's key of a panel: 1 for panel 0 up to 4 for panel 3.
 Qt::Key keyOf(int panel) {
@@ -162,17 +162,22 @@ private slots:
         }
     }
 
-    void menuHasTheGamesItemsAndNoShortcuts() {
+    // The menus as designed, and the desktop's keys beside New Game, Exit
+    // and Full Screen.
+    void menusHaveTheGamesItemsWithTheDesktopsKeys() {
         Window w;
         const QList<QAction*> menus = w.window.menuBar()->actions();
-        QCOMPARE(menus.size(), 1);
-        QCOMPARE(menus[0]->text(), QString("&File"));
-        QStringList items;
-        for (QAction* a : menus[0]->menu()->actions()) {
-            items << a->text();
-            QVERIFY(a->shortcut().isEmpty());
+        QCOMPARE(menus.size(), qsizetype(Menus.size()));
+        for (std::size_t m = 0; m < Menus.size(); ++m) {
+            QCOMPARE(menus[qsizetype(m)]->text(), QString(Menus[m].title));
+            QStringList items;
+            for (QAction* a : menus[qsizetype(m)]->menu()->actions()) items << a->text();
+            QCOMPARE(items, QStringList(Menus[m].items.begin(), Menus[m].items.end()));
         }
-        QCOMPARE(items, QStringList({"&New Game", "&Exit"}));
+        QCOMPARE(w.window.newGameAction()->shortcuts(), MainWindow::keysFor(QKeySequence::New));
+        QCOMPARE(w.window.exitAction()->shortcuts(), MainWindow::keysFor(QKeySequence::Quit));
+        QCOMPARE(w.window.fullScreenAction()->shortcuts(),
+                 MainWindow::keysFor(QKeySequence::FullScreen));
         w.window.exitAction()->trigger();
         QCOMPARE(w.quits, 1);
     }

@@ -1,0 +1,150 @@
+// The desktop's own keys for New Game, Exit and Full Screen, as the platform
+// the test runs on defines them (X11 or Wayland): the menu shows them beside
+// the items, each of them does what its item does, in a window and in full
+// screen, where the board fills the screen; Escape leaves full screen.
+#include <QAction>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include "board/design.h"
+#include "board/mainwindow.h"
+#include "tests/fakes/speakers.h"
+
+using namespace quadrelle;
+using fake::SilentSpeaker;
+
+namespace {
+
+struct Window {
+    Window() : window(speaker, [this] { ++quits; }) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The keys go to the window that has the keyboard; a Wayland
+        // compositor gives it a moment after the window shows.
+        window.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), 5000);
+    }
+    void type(const QKeySequence& keys) { QTest::keySequence(window.windowHandle(), keys); }
+    void setFullScreen(bool on) {
+        if (on == window.isFullScreen()) return;
+        window.fullScreenAction()->trigger();
+        QTRY_COMPARE(window.isFullScreen(), on);
+    }
+    // The board fills the screen: no menu bar, and the panels laid out for
+    // the whole of it, the last one at the designed margin from its corner.
+    // With no window manager to make the window as large as the screen, it
+    // is enough that the window asked for it.
+    bool fillsTheScreen() const {
+        if (qEnvironmentVariableIsSet("QUADRELLE_NO_WINDOW_MANAGER")) {
+            return window.windowHandle()->windowStates().testFlag(Qt::WindowFullScreen) &&
+                   !window.menuBar()->isVisible();
+        }
+        const QSize screen = window.screen()->geometry().size();
+        const QRect last = window.panelWidget(PanelCount - 1)->geometry();
+        const int margin = design::Panels[0].left;
+        return window.size() == screen && window.clientArea()->size() == screen &&
+               !window.menuBar()->isVisible() &&
+               qAbs(last.right() + 1 + margin - screen.width()) <= 1 &&
+               qAbs(last.bottom() + 1 + margin - screen.height()) <= 1;
+    }
+
+    SilentSpeaker speaker;
+    int quits = 0;
+    MainWindow window;
+};
+
+void addKeyRows(QKeySequence::StandardKey key) {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("fullScreen");
+    for (const QKeySequence& keys : MainWindow::keysFor(key)) {
+        for (const bool full : {false, true}) {
+            QTest::addRow("%s%s", qPrintable(keys.toString()), full ? " in full screen" : "")
+                << keys << full;
+        }
+    }
+}
+
+}  // namespace
+
+class KeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theItemsShowTheDesktopsKeys() {
+        Window w;
+        const std::pair<QAction*, QKeySequence::StandardKey> items[] = {
+            {w.window.newGameAction(), QKeySequence::New},
+            {w.window.exitAction(), QKeySequence::Quit},
+            {w.window.fullScreenAction(), QKeySequence::FullScreen}};
+        for (const auto& [item, key] : items) {
+            const QList<QKeySequence> desktops = QKeySequence::keyBindings(key);
+            QCOMPARE(item->shortcuts(), desktops.isEmpty() ? MainWindow::keysFor(key) : desktops);
+            QVERIFY2(!item->shortcuts().isEmpty(), qPrintable(item->text()));
+        }
+    }
+
+    void newGameKeysStartAfresh_data() { addKeyRows(QKeySequence::New); }
+    void newGameKeysStartAfresh() {
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, fullScreen);
+        Window w;
+        w.setFullScreen(fullScreen);
+        // The player's turn, with the next element drawn.
+        QTRY_VERIFY_WITH_TIMEOUT(w.window.game().state().sequence.size() == 2, 3000);
+        QCOMPARE(w.window.playbackTimer().interval(), 0);
+        w.type(keys);
+        QCOMPARE(w.window.game().state().sequence.size(), 1u);
+        QCOMPARE(w.window.playbackTimer().interval(), 500);
+        QCOMPARE(w.window.statusLine().text(), std::string(RoundPrefix) + "1");
+        QCOMPARE(w.quits, 0);
+        QCOMPARE(w.window.isFullScreen(), fullScreen);
+    }
+
+    void exitKeysEndTheGame_data() { addKeyRows(QKeySequence::Quit); }
+    void exitKeysEndTheGame() {
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, fullScreen);
+        Window w;
+        w.setFullScreen(fullScreen);
+        w.type(keys);
+        QCOMPARE(w.quits, 1);
+    }
+
+    // Each of the keys goes into full screen and out again; so does the
+    // item, and Escape leaves it too. The window comes back as it was.
+    void fullScreenKeysToggleFullScreen_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        for (const QKeySequence& keys : MainWindow::keysFor(QKeySequence::FullScreen)) {
+            QTest::addRow("%s", qPrintable(keys.toString())) << keys;
+        }
+    }
+    void fullScreenKeysToggleFullScreen() {
+        QFETCH(QKeySequence, keys);
+        Window w;
+        const QSize windowed = w.window.clientArea()->size();
+        const std::string sequence = w.window.game().state().sequence;
+        for (const char* out : {"the same keys", "Escape"}) {
+            w.type(keys);
+            QTRY_VERIFY(w.window.isFullScreen());
+            QTRY_VERIFY2(w.fillsTheScreen(), out);
+            QVERIFY(w.window.fullScreenAction()->isChecked());
+            if (out == std::string("Escape")) {
+                QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+            } else {
+                w.type(keys);
+            }
+            QTRY_VERIFY2(!w.window.isFullScreen(), out);
+            QTRY_COMPARE(w.window.clientArea()->size(), windowed);
+            QVERIFY(w.window.menuBar()->isVisible());
+            QVERIFY(!w.window.fullScreenAction()->isChecked());
+        }
+        // Nothing of the game changed on the way.
+        QCOMPARE(w.window.game().state().sequence, sequence);
+        QCOMPARE(w.quits, 0);
+    }
+};
+
+QTEST_MAIN(KeysTest)
+#include "keys_test.moc"
