@@ -14,8 +14,9 @@
 int main(int argc, char* argv[]) {
     // The desktop's language, or English where the game does not speak it.
     quadrelle::Language language;
+    quadrelle::answerHelpOrVersion(argc, argv, language);
     const auto app = quadrelle::makeApplication(argc, argv, language);
-    QApplication::setApplicationName("Quadrelle");
+    quadrelle::readCommandLine(*app);
     QApplication::setApplicationDisplayName("Quadrelle");
     // The installed desktop entry's name: the desktop matches the window to it.
     QApplication::setDesktopFileName("io.github.quadrelle.Quadrelle");

@@ -6,10 +6,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
 
+#include "board/about.h"
 #include "board/arrangeboard.h"
 #include "board/design.h"
 #include "board/icon.h"
@@ -211,6 +213,25 @@ void MainWindow::buildMenu(std::function<void()> quit) {
     fullScreen_->setCheckable(true);
     connect(fullScreen_, &QAction::triggered, this,
             [this](bool on) { setWindowState(windowState().setFlag(Qt::WindowFullScreen, on)); });
+
+    QMenu* help = addMenu(tr("&Help"), "helpMenu");
+    about_ = help->addAction(tr("&About Quadrelle"));
+    about_->setObjectName("aboutAction");
+    connect(about_, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::showAbout() {
+    // The game goes on behind the About window, a child of the board's that
+    // goes with it.
+    auto* box = new QMessageBox(this);
+    box->setObjectName("aboutBox");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QCoreApplication::translate("About", "About Quadrelle"));
+    box->setIconPixmap(windowIcon().pixmap(48));
+    box->setTextFormat(Qt::RichText);
+    box->setText(aboutText());
+    box->setStandardButtons(QMessageBox::Ok);
+    box->open();
 }
 
 void MainWindow::placeOnScreen() {

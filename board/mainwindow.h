@@ -42,6 +42,7 @@ public:
     QAction* newGameAction() const { return newGame_; }
     QAction* exitAction() const { return exit_; }
     QAction* fullScreenAction() const { return fullScreen_; }
+    QAction* aboutAction() const { return about_; }
     // The desktop's keys for New Game, Exit and Full Screen, which the items
     // take: as the platform defines them, or Ctrl+N, Ctrl+Q and F11 where it
     // defines none.
@@ -64,6 +65,7 @@ private:
     QAction* addItem(QMenu* menu, const QString& text, const char* name,
                      QKeySequence::StandardKey keys);
     void placeOnScreen();
+    void showAbout();
 
     QtRuntime runtime_;
     QWidget* client_;
@@ -76,6 +78,7 @@ private:
     QAction* newGame_ = nullptr;
     QAction* exit_ = nullptr;
     QAction* fullScreen_ = nullptr;
+    QAction* about_ = nullptr;
     Game game_;
     bool loaded_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <mutex>
 #include <string_view>
 #include <system_error>
+
+#include "board/about.h"
 
 namespace quadrelle {
 
@@ -81,7 +84,40 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     held.push_back({type, context.file, context.line, context.function, context.category, text});
 }
 
+// The game's name and version, and its command line: Qt's options and these.
+void describe(QCommandLineParser& parser) {
+    QCoreApplication::setApplicationName("Quadrelle");
+    QCoreApplication::setApplicationVersion(Version);
+    parser.setApplicationDescription(gameSummary());
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
 }  // namespace
+
+void answerHelpOrVersion(int argc, char** argv, Language& language) {
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word(argv[i]);
+        asked = asked || word == "-h" || word == "--help" || word == "-v" || word == "--version";
+    }
+    if (!asked) return;
+    QCoreApplication app(argc, argv);
+    language.install();
+    QCommandLineParser parser;
+    describe(parser);
+    // Qt's own options, such as -platform, are no error here: they are read
+    // when the game starts.
+    (void)parser.parse(QCoreApplication::arguments());
+    if (parser.isSet("version")) parser.showVersion();
+    parser.showHelp(0);
+}
+
+void readCommandLine(const QApplication& app) {
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(app);
+}
 
 std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, Language& language) {
     noDisplayLine = describeNoDisplay(language);

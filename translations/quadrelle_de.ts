@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>About</name>
+    <message>
+        <source>Memory game of four coloured panels and their tones</source>
+        <translation>Gedächtnisspiel mit vier farbigen Feldern und ihren Tönen</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 The Quadrelle developers</source>
+        <translation>Copyright © 2026 Die Quadrelle-Entwickler</translation>
+    </message>
+    <message>
+        <source>Licensed under the GNU General Public License, version 3 or later (GPL-3.0-or-later)</source>
+        <translation>Lizenziert unter der GNU General Public License, Version 3 oder später (GPL-3.0-or-later)</translation>
+    </message>
+    <message>
+        <source>About Quadrelle</source>
+        <translation>Über Quadrelle</translation>
+    </message>
+</context>
+<context>
     <name>Panels</name>
     <message>
         <source>Red panel, key 1</source>
@@ -75,6 +98,14 @@
     <message>
         <source>&amp;Full Screen</source>
         <translation>&amp;Vollbild</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About Quadrelle</source>
+        <translation>Ü&amp;ber Quadrelle</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
+    <name>About</name>
+    <message>
+        <source>Memory game of four coloured panels and their tones</source>
+        <translation>Jeu de mémoire à quatre panneaux colorés et leurs sons</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 The Quadrelle developers</source>
+        <translation>Copyright © 2026 Les développeurs de Quadrelle</translation>
+    </message>
+    <message>
+        <source>Licensed under the GNU General Public License, version 3 or later (GPL-3.0-or-later)</source>
+        <translation>Sous licence GNU General Public License, version 3 ou ultérieure (GPL-3.0-or-later)</translation>
+    </message>
+    <message>
+        <source>About Quadrelle</source>
+        <translation>À propos de Quadrelle</translation>
+    </message>
+</context>
+<context>
     <name>Panels</name>
     <message>
         <source>Red panel, key 1</source>
@@ -75,6 +98,14 @@
     <message>
         <source>&amp;Full Screen</source>
         <translation>&amp;Plein écran</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Aid&amp;e</translation>
+    </message>
+    <message>
+        <source>&amp;About Quadrelle</source>
+        <translation>À &amp;propos de Quadrelle</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl" sourcelanguage="en">
 <context>
+    <name>About</name>
+    <message>
+        <source>Memory game of four coloured panels and their tones</source>
+        <translation>Geheugenspel met vier gekleurde vlakken en hun tonen</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versie %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 The Quadrelle developers</source>
+        <translation>Copyright © 2026 De ontwikkelaars van Quadrelle</translation>
+    </message>
+    <message>
+        <source>Licensed under the GNU General Public License, version 3 or later (GPL-3.0-or-later)</source>
+        <translation>Uitgegeven onder de GNU General Public License, versie 3 of later (GPL-3.0-or-later)</translation>
+    </message>
+    <message>
+        <source>About Quadrelle</source>
+        <translation>Over Quadrelle</translation>
+    </message>
+</context>
+<context>
     <name>Panels</name>
     <message>
         <source>Red panel, key 1</source>
@@ -75,6 +98,14 @@
     <message>
         <source>&amp;Full Screen</source>
         <translation>&amp;Volledig scherm</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;About Quadrelle</source>
+        <translation>&amp;Over Quadrelle</translation>
     </message>
 </context>
 </TS>

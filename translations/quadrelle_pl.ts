@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl" sourcelanguage="en">
 <context>
+    <name>About</name>
+    <message>
+        <source>Memory game of four coloured panels and their tones</source>
+        <translation>Gra pamięciowa z czterema kolorowymi polami i ich dźwiękami</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Wersja %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 The Quadrelle developers</source>
+        <translation>Copyright © 2026 Twórcy Quadrelle</translation>
+    </message>
+    <message>
+        <source>Licensed under the GNU General Public License, version 3 or later (GPL-3.0-or-later)</source>
+        <translation>Na licencji GNU General Public License w wersji 3 lub późniejszej (GPL-3.0-or-later)</translation>
+    </message>
+    <message>
+        <source>About Quadrelle</source>
+        <translation>O programie Quadrelle</translation>
+    </message>
+</context>
+<context>
     <name>Panels</name>
     <message>
         <source>Red panel, key 1</source>
@@ -75,6 +98,14 @@
     <message>
         <source>&amp;Full Screen</source>
         <translation>&amp;Pełny ekran</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Pomo&amp;c</translation>
+    </message>
+    <message>
+        <source>&amp;About Quadrelle</source>
+        <translation>&amp;O programie Quadrelle</translation>
     </message>
 </context>
 </TS>

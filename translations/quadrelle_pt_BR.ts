@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en">
 <context>
+    <name>About</name>
+    <message>
+        <source>Memory game of four coloured panels and their tones</source>
+        <translation>Jogo de memória com quatro painéis coloridos e seus sons</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versão %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 The Quadrelle developers</source>
+        <translation>Copyright © 2026 Os desenvolvedores do Quadrelle</translation>
+    </message>
+    <message>
+        <source>Licensed under the GNU General Public License, version 3 or later (GPL-3.0-or-later)</source>
+        <translation>Licenciado sob a GNU General Public License, versão 3 ou posterior (GPL-3.0-or-later)</translation>
+    </message>
+    <message>
+        <source>About Quadrelle</source>
+        <translation>Sobre o Quadrelle</translation>
+    </message>
+</context>
+<context>
     <name>Panels</name>
     <message>
         <source>Red panel, key 1</source>
@@ -75,6 +98,14 @@
     <message>
         <source>&amp;Full Screen</source>
         <translation>&amp;Tela cheia</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;juda</translation>
+    </message>
+    <message>
+        <source>&amp;About Quadrelle</source>
+        <translation>&amp;Sobre o Quadrelle</translation>
     </message>
 </context>
 </TS>

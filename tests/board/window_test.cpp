@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
@@ -115,7 +117,17 @@ struct MenuTexts {
     const char* title;
     std::vector<const char*> items;
 };
-const std::vector<MenuTexts> Menus{{"&File", {"&New Game", "&Exit"}}, {"&View", {"&Full Screen"}}};
+const std::vector<MenuTexts> Menus{{"&File", {"&New Game", "&Exit"}},
+                                   {"&View", {"&Full Screen"}},
+                                   {"&Help", {"&About Quadrelle"}}};
+
+// The About window, once Help, About has opened it.
+QMessageBox* openAbout(MainWindow& window) {
+    window.aboutAction()->trigger();
+    auto* box = window.findChild<QMessageBox*>("aboutBox");
+    if (box != nullptr && !QTest::qWaitForWindowExposed(box)) return nullptr;
+    return box;
+}
 
 // The main row's key of a panel: 1 for panel 0 up to 4 for panel 3.
 Qt::Key keyOf(int panel) {
@@ -182,6 +194,26 @@ private slots:
         QCOMPARE(w.quits, 1);
     }
 
+    // Help, About: the game's name, its version from the build, what it is,
+    // its copyright and its licence, in a window of its own while the game
+    // goes on behind it.
+    void aboutTellsWhatTheGameIs() {
+        Window w;
+        QMessageBox* box = openAbout(w.window);
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->windowTitle(), QString("About Quadrelle"));
+        for (const QString& part :
+             {QString("<h3>Quadrelle</h3>"), "Version " + QString(QUADRELLE_VERSION),
+              QString("Memory game of four coloured panels"),
+              QString("Copyright © 2026 The Quadrelle developers"), QString("GPL-3.0-or-later")}) {
+            QVERIFY2(box->text().contains(part), qPrintable(part + " is not in " + box->text()));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(w.lit(w.digit(1)), 2000);
+        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(w.window.findChild<QMessageBox*>("aboutBox") == nullptr);
+        QCOMPARE(w.quits, 0);
+    }
+
     // The window in each language the game is built with: its menus, the
     // status at the first round and after a wrong press, and what a screen
     // reader says of the panels and the status line come from that
@@ -237,6 +269,15 @@ private slots:
         QCOMPARE(w.labelText(), words("Status", "WRONG"));
         // The rules read back their own words, not the player's.
         QCOMPARE(w.window.statusLine().text(), std::string(WrongStatus));
+
+        QMessageBox* about = openAbout(w.window);
+        QVERIFY(about != nullptr);
+        QCOMPARE(about->windowTitle(), words("About", "About Quadrelle"));
+        for (const QString& part :
+             {words("About", "Version %1").arg(QUADRELLE_VERSION),
+              words("About", "Memory game of four coloured panels and their tones")}) {
+            QVERIFY2(about->text().contains(part), qPrintable(part));
+        }
     }
 
     void playsARoundWithRealTimersAndMouse() {
