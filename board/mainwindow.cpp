@@ -97,8 +97,13 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
             [this](int index, int button) { game_.pressPanel(index, button); });
     connect(&keys_, &PanelKeys::released, this,
             [this](int index, int button) { game_.releasePanel(index, button); });
-    buildMenu(quit ? std::move(quit) : [] { QCoreApplication::exit(0); });
+    quit_ = quit ? std::move(quit) : [] { QCoreApplication::exit(0); };
+    buildMenu();
     placeOnScreen();
+}
+
+MainWindow::~MainWindow() {
+    if (watch_) QCoreApplication::instance()->removeNativeEventFilter(watch_.get());
 }
 
 float MainWindow::clientWidth() const {
@@ -117,6 +122,9 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (loaded_) return;
     loaded_ = true;
+    // Destroyed by another program, the window ends the game as Exit does.
+    watch_ = std::make_unique<WindowWatch>(winId(), [this] { quit_(); });
+    QCoreApplication::instance()->installNativeEventFilter(watch_.get());
     game_.startUp();
 }
 
@@ -201,12 +209,12 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& text, const char* name,
     return item;
 }
 
-void MainWindow::buildMenu(std::function<void()> quit) {
+void MainWindow::buildMenu() {
     QMenu* file = addMenu(tr("&File"), "fileMenu");
     newGame_ = addItem(file, tr("&New Game"), "newGameAction", QKeySequence::New);
     connect(newGame_, &QAction::triggered, this, [this] { game_.newGame(); });
     exit_ = addItem(file, tr("&Exit"), "exitAction", QKeySequence::Quit);
-    connect(exit_, &QAction::triggered, this, [quit = std::move(quit)] { quit(); });
+    connect(exit_, &QAction::triggered, this, [this] { quit_(); });
 
     QMenu* view = addMenu(tr("&View"), "viewMenu");
     fullScreen_ = addItem(view, tr("&Full Screen"), "fullScreenAction", QKeySequence::FullScreen);

@@ -10,6 +10,7 @@
 #include "board/intervaltimer.h"
 #include "board/panelkeys.h"
 #include "board/qtruntime.h"
+#include "board/windowwatch.h"
 #include "game/game.h"
 
 class QAction;
@@ -24,8 +25,10 @@ class MainWindow final : public QMainWindow, public Board {
     Q_OBJECT
 
 public:
-    // quit ends the program; it is replaceable so that tests can see Exit.
+    // quit ends the program, on Exit and when another program destroys the
+    // window; it is replaceable so that tests can see it.
     explicit MainWindow(Speaker& speaker, std::function<void()> quit = {});
+    ~MainWindow() override;
 
     Panel& panel(int index) override { return panels_.at(index); }
     Label& statusLine() override { return label_; }
@@ -60,7 +63,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void buildMenu(std::function<void()> quit);
+    void buildMenu();
     QMenu* addMenu(const QString& title, const char* name);
     QAction* addItem(QMenu* menu, const QString& text, const char* name,
                      QKeySequence::StandardKey keys);
@@ -75,6 +78,8 @@ private:
     IntervalTimer flashTimer_;
     IntervalTimer restartTimer_;
     PanelKeys keys_;
+    std::function<void()> quit_;
+    std::unique_ptr<WindowWatch> watch_;
     QAction* newGame_ = nullptr;
     QAction* exit_ = nullptr;
     QAction* fullScreen_ = nullptr;

@@ -5,7 +5,7 @@
 RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
-    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libxcb1-dev
     libpulse-dev libsndfile1-dev libsamplerate0-dev
     fonts-liberation2
 )
