@@ -18,7 +18,8 @@ int pixel(float value) {
     return static_cast<int>(std::lround(std::clamp(value, -limit, limit)));
 }
 
-// The status line's text in the player's language.
+}  // namespace
+
 QString shownStatus(std::string_view text) {
     if (text == WrongStatus) return QCoreApplication::translate("Status", "WRONG");
     if (text.starts_with(RoundPrefix)) {
@@ -28,8 +29,6 @@ QString shownStatus(std::string_view text) {
     }
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-}  // namespace
 
 QColor toQColor(Colour colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);

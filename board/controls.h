@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <string>
+#include <string_view>
 
 #include "board/panelwidget.h"
 #include "game/host.h"
@@ -51,11 +52,16 @@ public:
     void setLeft(float value) override;
     void setTop(float value) override;
 
+    QLabel* widget() const { return widget_; }
+
 private:
     QLabel* widget_;
     std::string text_;
     float left_ = 0, top_ = 0;
 };
+
+// The status line's text as the label shows it, in the player's language.
+QString shownStatus(std::string_view text);
 
 // 0x00BBGGRR to Qt and back.
 QColor toQColor(Colour colour);

@@ -36,6 +36,10 @@ inline constexpr std::array<const char*, PanelCount> PanelNames{
     QUADRELLE_TRANSLATABLE("Panels", "Blue panel, key 3"),
     QUADRELLE_TRANSLATABLE("Panels", "Yellow panel, key 4")};
 
+// The smallest side a panel keeps, however small the window is made: large
+// enough to press as a button of its own.
+inline constexpr int SmallestPanel = 44;
+
 inline constexpr Rect Label{68, 92, 45, 16};
 inline constexpr const char* LabelText = "Round:";
 inline constexpr const char* LabelFont = "Arial";

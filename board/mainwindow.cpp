@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,6 +69,21 @@ QLabel* makeLabel(QWidget* client) {
     return label;
 }
 
+// The smallest client area: square, so that the four panels stay squares of
+// a side a player can press, and wide enough for the status line, in the
+// player's language up to a round of three digits, to lie whole between the
+// rows with a margin on either side.
+QSize smallestClientArea(const QLabel& label) {
+    const QFontMetrics metrics(label.font());
+    int widest = 0;
+    for (const std::string& text : {std::string(WrongStatus), std::string(RoundPrefix) + "999"}) {
+        widest = std::max(widest, metrics.horizontalAdvance(shownStatus(text)));
+    }
+    const int margin = design::Panels[0].left;
+    const int side = std::max(2 * design::SmallestPanel + 3 * margin, widest + 2 * margin);
+    return {side, side};
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
@@ -85,6 +101,7 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
     label_.setTop(design::Label.top);
 
     setCentralWidget(client_);
+    client_->setMinimumSize(smallestClientArea(*label_.widget()));
     client_->installEventFilter(this);
     for (int i = 0; i < PanelCount; ++i) {
         PanelWidget* widget = panelWidget(i);

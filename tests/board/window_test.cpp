@@ -278,6 +278,39 @@ private slots:
               words("About", "Memory game of four coloured panels and their tones")}) {
             QVERIFY2(about->text().contains(part), qPrintable(part));
         }
+
+        // At the smallest size the panels are squares a player can press,
+        // and the status at its widest lies whole between the rows, clear
+        // of the panels.
+        const QSize frame = w.window.size() - w.window.clientArea()->size();
+        w.window.resize(QSize(1, 1) + frame);
+        QTRY_COMPARE(w.window.clientArea()->size(), w.window.clientArea()->minimumSize());
+        const QSize client = w.window.clientArea()->size();
+        for (int i = 0; i < PanelCount; ++i) {
+            const QRect panel = w.window.panelWidget(i)->geometry();
+            QCOMPARE(panel.width(), panel.height());
+            QVERIFY2(panel.width() >= design::SmallestPanel,
+                     qPrintable(QString::number(panel.width())));
+        }
+        const QRect upper = w.window.panelWidget(0)->geometry();
+        const QRect lower = w.window.panelWidget(2)->geometry();
+        const int margin = design::Panels[0].left;
+        for (const std::string& status :
+             {std::string(WrongStatus), std::string(RoundPrefix) + "999"}) {
+            w.window.statusLine().setText(status);
+            w.window.arrangeBoard();
+            const QRect shown = label->geometry();
+            QVERIFY2(shown.left() >= margin && shown.right() < client.width() - margin &&
+                         shown.top() > upper.bottom() && shown.bottom() < lower.top(),
+                     qPrintable(QStringLiteral("\"%1\" at %2,%3 %4x%5 in %6x%7")
+                                    .arg(label->text())
+                                    .arg(shown.x())
+                                    .arg(shown.y())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(client.width())
+                                    .arg(client.height())));
+        }
     }
 
     void playsARoundWithRealTimersAndMouse() {

@@ -32,22 +32,36 @@ struct Window {
         window.fullScreenAction()->trigger();
         QTRY_COMPARE(window.isFullScreen(), on);
     }
-    // The board fills the screen: no menu bar, and the panels laid out for
-    // the whole of it, the last one at the designed margin from its corner.
-    // With no window manager to make the window as large as the screen, it
-    // is enough that the window asked for it.
+    // The panels laid out for the client area as it is: the last one at the
+    // designed margin from its far corner.
+    bool boardFillsTheClientArea() const {
+        const QSize client = window.clientArea()->size();
+        const QRect last = window.panelWidget(PanelCount - 1)->geometry();
+        const int margin = design::Panels[0].left;
+        return qAbs(last.right() + 1 + margin - client.width()) <= 1 &&
+               qAbs(last.bottom() + 1 + margin - client.height()) <= 1;
+    }
+    // The board fills the screen, with no menu bar. With no window manager
+    // to make the window as large as the screen, it is enough that the
+    // window asked for it.
     bool fillsTheScreen() const {
         if (qEnvironmentVariableIsSet("QUADRELLE_NO_WINDOW_MANAGER")) {
             return window.windowHandle()->windowStates().testFlag(Qt::WindowFullScreen) &&
                    !window.menuBar()->isVisible();
         }
         const QSize screen = window.screen()->geometry().size();
-        const QRect last = window.panelWidget(PanelCount - 1)->geometry();
-        const int margin = design::Panels[0].left;
-        return window.size() == screen && window.clientArea()->size() == screen &&
-               !window.menuBar()->isVisible() &&
-               qAbs(last.right() + 1 + margin - screen.width()) <= 1 &&
-               qAbs(last.bottom() + 1 + margin - screen.height()) <= 1;
+        return window.clientArea()->size() == screen && !window.menuBar()->isVisible() &&
+               boardFillsTheClientArea();
+    }
+    // A window again, with its menu bar, smaller than the screen and the
+    // board laid out for it. Its size is the window system's to give back:
+    // a Wayland compositor chooses it.
+    bool isAWindowAgain() const {
+        const QSize screen = window.screen()->geometry().size();
+        const QSize client = window.clientArea()->size();
+        return !window.isFullScreen() && window.menuBar()->isVisible() &&
+               client.width() < screen.width() && client.height() < screen.height() &&
+               boardFillsTheClientArea();
     }
 
     SilentSpeaker speaker;
@@ -112,8 +126,8 @@ private slots:
         QCOMPARE(w.quits, 1);
     }
 
-    // Each of the keys goes into full screen and out again; so does the
-    // item, and Escape leaves it too. The window comes back as it was.
+    // Each of the keys goes into full screen and out again, and Escape
+    // leaves it too.
     void fullScreenKeysToggleFullScreen_data() {
         QTest::addColumn<QKeySequence>("keys");
         for (const QKeySequence& keys : MainWindow::keysFor(QKeySequence::FullScreen)) {
@@ -123,11 +137,13 @@ private slots:
     void fullScreenKeysToggleFullScreen() {
         QFETCH(QKeySequence, keys);
         Window w;
-        const QSize windowed = w.window.clientArea()->size();
+        // The player's turn, when nothing of the game changes by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(w.window.game().state().sequence.size() == 2, 3000);
+        QTRY_COMPARE(w.window.playbackTimer().interval(), 0);
         const std::string sequence = w.window.game().state().sequence;
         for (const char* out : {"the same keys", "Escape"}) {
             w.type(keys);
-            QTRY_VERIFY(w.window.isFullScreen());
+            QTRY_VERIFY2(w.window.isFullScreen(), out);
             QTRY_VERIFY2(w.fillsTheScreen(), out);
             QVERIFY(w.window.fullScreenAction()->isChecked());
             if (out == std::string("Escape")) {
@@ -135,9 +151,7 @@ private slots:
             } else {
                 w.type(keys);
             }
-            QTRY_VERIFY2(!w.window.isFullScreen(), out);
-            QTRY_COMPARE(w.window.clientArea()->size(), windowed);
-            QVERIFY(w.window.menuBar()->isVisible());
+            QTRY_VERIFY2(w.isAWindowAgain(), out);
             QVERIFY(!w.window.fullScreenAction()->isChecked());
         }
         // Nothing of the game changed on the way.
