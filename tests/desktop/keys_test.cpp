@@ -22,15 +22,25 @@ struct Window {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The keys go to the window that has the keyboard; a Wayland
-        // compositor gives it a moment after the window shows.
+        // compositor gives it a moment after the window shows, and settles
+        // the window's state over a few more. Every key is typed in the
+        // player's turn, as a player would, when the game itself changes
+        // nothing.
         window.activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.game().state().sequence.size() == 2, 5000);
+        QTRY_COMPARE(window.playbackTimer().interval(), 0);
+        QVERIFY(window.isActiveWindow());
     }
     void type(const QKeySequence& keys) { QTest::keySequence(window.windowHandle(), keys); }
+    // Into full screen by the item, once the window system has made it so
+    // and given the window the keyboard again.
     void setFullScreen(bool on) {
         if (on == window.isFullScreen()) return;
         window.fullScreenAction()->trigger();
         QTRY_COMPARE(window.isFullScreen(), on);
+        QTRY_VERIFY(fillsTheScreen());
+        QTRY_VERIFY(window.isActiveWindow());
     }
     // The panels laid out for the client area as it is: the last one at the
     // designed margin from its far corner.
@@ -105,9 +115,7 @@ private slots:
         QFETCH(bool, fullScreen);
         Window w;
         w.setFullScreen(fullScreen);
-        // The player's turn, with the next element drawn.
-        QTRY_VERIFY_WITH_TIMEOUT(w.window.game().state().sequence.size() == 2, 3000);
-        QCOMPARE(w.window.playbackTimer().interval(), 0);
+        QCOMPARE(w.window.game().state().sequence.size(), 2u);
         w.type(keys);
         QCOMPARE(w.window.game().state().sequence.size(), 1u);
         QCOMPARE(w.window.playbackTimer().interval(), 500);
@@ -137,15 +145,13 @@ private slots:
     void fullScreenKeysToggleFullScreen() {
         QFETCH(QKeySequence, keys);
         Window w;
-        // The player's turn, when nothing of the game changes by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(w.window.game().state().sequence.size() == 2, 3000);
-        QTRY_COMPARE(w.window.playbackTimer().interval(), 0);
         const std::string sequence = w.window.game().state().sequence;
         for (const char* out : {"the same keys", "Escape"}) {
             w.type(keys);
             QTRY_VERIFY2(w.window.isFullScreen(), out);
             QTRY_VERIFY2(w.fillsTheScreen(), out);
             QVERIFY(w.window.fullScreenAction()->isChecked());
+            QTRY_VERIFY(w.window.isActiveWindow());
             if (out == std::string("Escape")) {
                 QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
             } else {
@@ -153,6 +159,7 @@ private slots:
             }
             QTRY_VERIFY2(w.isAWindowAgain(), out);
             QVERIFY(!w.window.fullScreenAction()->isChecked());
+            QTRY_VERIFY(w.window.isActiveWindow());
         }
         // Nothing of the game changed on the way.
         QCOMPARE(w.window.game().state().sequence, sequence);
