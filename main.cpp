@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/language.h"
 #include "board/mainwindow.h"
 #include "board/qtruntime.h"
 #include "board/startup.h"
@@ -11,8 +12,11 @@
 #include "sound/cuespeaker.h"
 
 int main(int argc, char* argv[]) {
-    const auto app = quadrelle::makeApplication(argc, argv);
-    QApplication::setApplicationName("Quadrelle");
+    // The desktop's language, or English where the game does not speak it.
+    quadrelle::Language language;
+    quadrelle::answerHelpOrVersion(argc, argv, language);
+    const auto app = quadrelle::makeApplication(argc, argv, language);
+    quadrelle::readCommandLine(*app);
     QApplication::setApplicationDisplayName("Quadrelle");
     // The installed desktop entry's name: the desktop matches the window to it.
     QApplication::setDesktopFileName("io.github.quadrelle.Quadrelle");

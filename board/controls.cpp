@@ -1,7 +1,11 @@
 #include "board/controls.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include "game/game.h"
 
 namespace quadrelle {
 
@@ -15,6 +19,16 @@ int pixel(float value) {
 }
 
 }  // namespace
+
+QString shownStatus(std::string_view text) {
+    if (text == WrongStatus) return QCoreApplication::translate("Status", "WRONG");
+    if (text.starts_with(RoundPrefix)) {
+        const std::string_view round = text.substr(RoundPrefix.size());
+        return QCoreApplication::translate("Status", "Round: %1")
+            .arg(QString::fromUtf8(round.data(), static_cast<qsizetype>(round.size())));
+    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QColor toQColor(Colour colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -57,11 +71,12 @@ void QtPanel::place() {
 }
 
 std::string QtLabel::text() const {
-    return widget_->text().toStdString();
+    return text_;
 }
 
 void QtLabel::setText(const std::string& text) {
-    widget_->setStatus(QString::fromStdString(text));
+    text_ = text;
+    widget_->setStatus(shownStatus(text_));
 }
 
 void QtLabel::setLeft(float value) {

@@ -3,6 +3,9 @@
 // the nearest whole pixels, edges rounded so that neighbours never overlap.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "board/panelwidget.h"
 #include "board/statusline.h"
 #include "game/host.h"
@@ -34,9 +37,11 @@ private:
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 
+// The rules' texts are English; the label shows them in the player's language
+// and gives them back as the rules set them.
 class QtLabel final : public Label {
 public:
-    explicit QtLabel(StatusLine* widget) : widget_(widget) {}
+    explicit QtLabel(StatusLine* widget) : widget_(widget), text_(widget->text().toStdString()) {}
 
     std::string text() const override;
     void setText(const std::string& text) override;
@@ -47,10 +52,16 @@ public:
     void setLeft(float value) override;
     void setTop(float value) override;
 
+    StatusLine* widget() const { return widget_; }
+
 private:
     StatusLine* widget_;
+    std::string text_;
     float left_ = 0, top_ = 0;
 };
+
+// The status line's text as the label shows it, in the player's language.
+QString shownStatus(std::string_view text);
 
 // 0x00BBGGRR to Qt and back.
 QColor toQColor(Colour colour);

@@ -3,14 +3,17 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
+#include "board/about.h"
 #include "board/arrangeboard.h"
 #include "board/design.h"
 #include "board/icon.h"
@@ -33,7 +36,7 @@ std::array<QtPanel, PanelCount> makePanels(QWidget* client) {
     auto make = [client](int i) {
         auto* widget = new PanelWidget(i, client);
         widget->setObjectName(QStringLiteral("panel%1").arg(i));
-        widget->setAccessibleName(design::PanelNames[i]);
+        widget->setAccessibleName(QCoreApplication::translate("Panels", design::PanelNames[i]));
         QtPanel panel(widget);
         const design::Rect& r = design::Panels[i];
         panel.setLeft(r.left);
@@ -58,11 +61,26 @@ StatusLine* makeLabel(QWidget* client) {
     label->setPalette(palette);
     // Clicks on the text belong to the panel beneath it.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setAccessibleDescription(QObject::tr("Game status"));
+    label->setAccessibleDescription(QCoreApplication::translate("Status", "Game status"));
     label->setGeometry(design::Label.left, design::Label.top, design::Label.width,
                        design::Label.height);
     label->adjustSize();
     return label;
+}
+
+// The smallest client area: square, so that the four panels stay squares of
+// a side a player can press, and wide enough for the status line, in the
+// player's language up to a round of three digits, to lie whole between the
+// rows with a margin on either side.
+QSize smallestClientArea(const QLabel& label) {
+    const QFontMetrics metrics(label.font());
+    int widest = 0;
+    for (const std::string& text : {std::string(WrongStatus), std::string(RoundPrefix) + "999"}) {
+        widest = std::max(widest, metrics.horizontalAdvance(shownStatus(text)));
+    }
+    const int margin = design::Panels[0].left;
+    const int side = std::max(2 * design::SmallestPanel + 3 * margin, widest + 2 * margin);
+    return {side, side};
 }
 
 }  // namespace
@@ -78,12 +96,13 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
     setObjectName("mainWindow");
     setWindowTitle(design::Title);
     // What a screen reader says first, after the window's name.
-    setAccessibleDescription(QString(design::HowToPlay));
+    setAccessibleDescription(QCoreApplication::translate("Window", design::HowToPlay));
     setWindowIcon(boardIcon());
     label_.setLeft(design::Label.left);
     label_.setTop(design::Label.top);
 
     setCentralWidget(client_);
+    client_->setMinimumSize(smallestClientArea(*label_.widget()));
     client_->installEventFilter(this);
     for (int i = 0; i < PanelCount; ++i) {
         PanelWidget* widget = panelWidget(i);
@@ -97,8 +116,13 @@ MainWindow::MainWindow(Speaker& speaker, std::function<void()> quit)
     connect(&keys_, &PanelKeys::released, this,
             [this](int index, int button) { game_.releasePanel(index, button); });
     PanelKeys::useDetectableAutoRepeat();
-    buildMenu(quit ? std::move(quit) : [] { QCoreApplication::exit(0); });
+    quit_ = quit ? std::move(quit) : [] { QCoreApplication::exit(0); };
+    buildMenu();
     placeOnScreen();
+}
+
+MainWindow::~MainWindow() {
+    if (watch_) QCoreApplication::instance()->removeNativeEventFilter(watch_.get());
 }
 
 float MainWindow::clientWidth() const {
@@ -117,6 +141,9 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (loaded_) return;
     loaded_ = true;
+    // Destroyed by another program, the window ends the game as Exit does.
+    watch_ = std::make_unique<WindowWatch>(winId(), [this] { quit_(); });
+    QCoreApplication::instance()->installNativeEventFilter(watch_.get());
     game_.startUp();
 }
 
@@ -145,6 +172,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && isFullScreen()) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        return;
+    }
     if (!keys_.press(*event)) QMainWindow::keyPressEvent(event);
 }
 
@@ -156,25 +187,88 @@ void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // The keys' releases go to the window that has the keyboard now.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) keys_.releaseHeldKeys();
+    // In full screen the board fills the screen, without the menu bar; the
+    // menus' keys still work.
+    if (event->type() == QEvent::WindowStateChange) {
+        menuBar()->setVisible(!isFullScreen());
+        fullScreen_->setChecked(isFullScreen());
+    }
 }
 
-void MainWindow::buildMenu(std::function<void()> quit) {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName("fileMenu");
-    connect(file, &QMenu::aboutToShow, this, [this] {
+QMenu* MainWindow::addMenu(const QString& title, const char* name) {
+    QMenu* menu = menuBar()->addMenu(title);
+    menu->setObjectName(name);
+    // An open menu takes the releases of what was held down on the board.
+    connect(menu, &QMenu::aboutToShow, this, [this] {
         for (int i = 0; i < PanelCount; ++i) panelWidget(i)->releaseHeldButtons();
         keys_.releaseHeldKeys();
         if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
     });
-    connect(file, &QMenu::aboutToHide, this, [this] {
+    connect(menu, &QMenu::aboutToHide, this, [this] {
         if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);
     });
-    newGame_ = file->addAction(tr("&New Game"));
-    newGame_->setObjectName("newGameAction");
+    return menu;
+}
+
+QList<QKeySequence> MainWindow::keysFor(QKeySequence::StandardKey key) {
+    // Where the desktop has none, the keys most programs use.
+    const QList<QKeySequence> desktops = QKeySequence::keyBindings(key);
+    if (!desktops.isEmpty()) return desktops;
+    switch (key) {
+        case QKeySequence::New:
+            return {QKeySequence(Qt::CTRL | Qt::Key_N)};
+        case QKeySequence::Quit:
+            return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+        case QKeySequence::FullScreen:
+            return {QKeySequence(Qt::Key_F11)};
+        default:
+            return {};
+    }
+}
+
+QAction* MainWindow::addItem(QMenu* menu, const QString& text, const char* name,
+                             QKeySequence::StandardKey keys) {
+    QAction* item = menu->addAction(text);
+    item->setObjectName(name);
+    // The desktop's own keys for the item, which the menu shows beside it.
+    // The window holds the item too, so that the keys work when the menu
+    // bar is hidden.
+    item->setShortcuts(keysFor(keys));
+    addAction(item);
+    return item;
+}
+
+void MainWindow::buildMenu() {
+    QMenu* file = addMenu(tr("&File"), "fileMenu");
+    newGame_ = addItem(file, tr("&New Game"), "newGameAction", QKeySequence::New);
     connect(newGame_, &QAction::triggered, this, [this] { game_.newGame(); });
-    exit_ = file->addAction(tr("&Exit"));
-    exit_->setObjectName("exitAction");
-    connect(exit_, &QAction::triggered, this, [quit = std::move(quit)] { quit(); });
+    exit_ = addItem(file, tr("&Exit"), "exitAction", QKeySequence::Quit);
+    connect(exit_, &QAction::triggered, this, [this] { quit_(); });
+
+    QMenu* view = addMenu(tr("&View"), "viewMenu");
+    fullScreen_ = addItem(view, tr("&Full Screen"), "fullScreenAction", QKeySequence::FullScreen);
+    fullScreen_->setCheckable(true);
+    connect(fullScreen_, &QAction::triggered, this,
+            [this](bool on) { setWindowState(windowState().setFlag(Qt::WindowFullScreen, on)); });
+
+    QMenu* help = addMenu(tr("&Help"), "helpMenu");
+    about_ = help->addAction(tr("&About Quadrelle"));
+    about_->setObjectName("aboutAction");
+    connect(about_, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::showAbout() {
+    // The game goes on behind the About window, a child of the board's that
+    // goes with it.
+    auto* box = new QMessageBox(this);
+    box->setObjectName("aboutBox");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QCoreApplication::translate("About", "About Quadrelle"));
+    box->setIconPixmap(windowIcon().pixmap(48));
+    box->setTextFormat(Qt::RichText);
+    box->setText(aboutText());
+    box->setStandardButtons(QMessageBox::Ok);
+    box->open();
 }
 
 void MainWindow::placeOnScreen() {

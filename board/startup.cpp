@@ -2,10 +2,16 @@
 
 #include <unistd.h>
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <mutex>
+#include <string_view>
 #include <system_error>
+
+#include "board/about.h"
 
 namespace quadrelle {
 
@@ -25,11 +31,49 @@ struct HeldMessage {
 
 std::mutex heldMutex;
 std::vector<HeldMessage> held;
+// Said when there is no display, made before the application is.
+std::string noDisplayLine;
 
-std::string described(const char* variable) {
+// A translated text with %1, %2 and so on replaced by `values` byte for byte:
+// a folder's name or a variable's value need not be valid text.
+std::string filled(const QString& text, std::initializer_list<std::string_view> values) {
+    const std::string pattern = text.toStdString();
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const std::size_t n =
+            i + 1 < pattern.size() ? std::size_t(pattern[i + 1] - '1') : values.size();
+        if (pattern[i] == '%' && n < values.size()) {
+            out += values.begin()[n];
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+std::string described(const Language& language, const char* variable) {
     const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0') return std::string(variable) + " is not set";
-    return std::string(variable) + " is " + value;
+    if (value == nullptr || *value == '\0') {
+        return filled(language.translate("Startup", "%1 is not set"), {variable});
+    }
+    return filled(language.translate("Startup", "%1 is %2"), {variable, value});
+}
+
+// The variables that choose the display, and what they are.
+std::string displayVariables(const Language& language) {
+    std::string variables =
+        described(language, "DISPLAY") + ", " + described(language, "WAYLAND_DISPLAY");
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr) {
+        variables += ", " + described(language, "QT_QPA_PLATFORM");
+    }
+    return variables;
+}
+
+std::string describeNoDisplay(const Language& language) {
+    return filled(language.translate("Startup", "quadrelle: no display to show the game on (%1)"),
+                  {displayVariables(language)}) +
+           "\n";
 }
 
 bool startsWith(const std::string& text, const char* start) {
@@ -48,7 +92,11 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
                                 message.text.toStdString()});
             }
         }
-        std::fputs(noPlatformMessage(said, text.toStdString()).c_str(), stderr);
+        // Qt's own words are English; where only the display was missing, the
+        // player's language says so.
+        const std::string line = noPlatformMessage(said, text.toStdString());
+        const bool noDisplay = startsWith(line, "quadrelle: no display to show the game on");
+        std::fputs((noDisplay ? noDisplayLine : line).c_str(), stderr);
         std::fflush(stderr);
         // Nothing half-made is torn down: the process ends here.
         _exit(1);
@@ -57,9 +105,43 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     held.push_back({type, context.file, context.line, context.function, context.category, text});
 }
 
+// The game's name and version, and its command line: Qt's options and these.
+void describe(QCommandLineParser& parser) {
+    QCoreApplication::setApplicationName("Quadrelle");
+    QCoreApplication::setApplicationVersion(Version);
+    parser.setApplicationDescription(gameSummary());
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
 }  // namespace
 
-std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
+void answerHelpOrVersion(int argc, char** argv, Language& language) {
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word(argv[i]);
+        asked = asked || word == "-h" || word == "--help" || word == "-v" || word == "--version";
+    }
+    if (!asked) return;
+    QCoreApplication app(argc, argv);
+    language.install();
+    QCommandLineParser parser;
+    describe(parser);
+    // Qt's own options, such as -platform, are no error here: they are read
+    // when the game starts.
+    (void)parser.parse(QCoreApplication::arguments());
+    if (parser.isSet("version")) parser.showVersion();
+    parser.showHelp(0);
+}
+
+void readCommandLine(const QApplication& app) {
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(app);
+}
+
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, Language& language) {
+    noDisplayLine = describeNoDisplay(language);
     const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
@@ -70,6 +152,7 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
         previous(message.type, context, message.text);
     }
     held.clear();
+    language.install();
     return app;
 }
 
@@ -113,9 +196,8 @@ std::string noPlatformMessage(const std::vector<QtNote>& said, const std::string
             line += "; " + plugins;
         }
     }
-    line += " (" + described("DISPLAY") + ", " + described("WAYLAND_DISPLAY");
-    if (std::getenv("QT_QPA_PLATFORM") != nullptr) line += ", " + described("QT_QPA_PLATFORM");
-    return line + ")\n";
+    static const Language english(QLocale::c());
+    return line + " (" + displayVariables(english) + ")\n";
 }
 
 std::string missingCuesMessage(const std::filesystem::path& folder,
@@ -127,8 +209,11 @@ std::string missingCuesMessage(const std::filesystem::path& folder,
         missing += (missing.empty() ? "" : ", ") + name;
     }
     if (missing.empty()) return {};
-    return "quadrelle: sound files missing from " + folder.string() + ": " + missing +
-           "; the game plays in silence\n";
+    return filled(QCoreApplication::translate("Startup",
+                                              "quadrelle: sound files missing from %1: %2; the "
+                                              "game plays in silence"),
+                  {folder.string(), missing}) +
+           "\n";
 }
 
 }  // namespace quadrelle

@@ -8,14 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "board/language.h"
+
 namespace quadrelle {
+
+// Answers --help and --version on standard output, in `language`, and ends
+// the program with status 0; they need no display. Returns when the command
+// line asks for neither.
+void answerHelpOrVersion(int argc, char** argv, Language& language);
 
 // Makes the application. Where Qt can open no platform to show the game on,
 // it would abort with advice to reinstall; instead this says why in one line
-// on standard error (noPlatformMessage) and ends the program with status 1.
-// Qt's warnings while it looks for a platform are passed on once it has
-// found one.
-std::unique_ptr<QApplication> makeApplication(int& argc, char** argv);
+// on standard error (noPlatformMessage; where only the display is missing,
+// in `language`) and ends the program with status 1. Qt's warnings while it
+// looks for a platform are passed on once it has found one. The
+// application then installs the catalogues of `language`.
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, Language& language);
+
+// Reads the rest of the command line once the application exists: --help-all
+// lists Qt's options too and ends the program with status 0; an option that
+// neither the game nor Qt knows ends it with Qt's message and status 1.
+void readCommandLine(const QApplication& app);
 
 // A message Qt gave: its logging category and its text.
 struct QtNote {
@@ -34,7 +47,8 @@ struct QtNote {
 std::string noPlatformMessage(const std::vector<QtNote>& said, const std::string& fatal);
 
 // One line for standard error naming those of the cue files `names` that
-// `folder` lacks, and the folder; empty when it holds them all.
+// `folder` lacks, and the folder, in the application's language; empty when
+// it holds them all.
 std::string missingCuesMessage(const std::filesystem::path& folder,
                                const std::vector<std::string>& names);
 

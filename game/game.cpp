@@ -48,7 +48,7 @@ void Game::newGame() {
     state_.sequence = std::string(1, randomDigit());
     state_.entered.clear();
     state_.awaitingRelease.clear();
-    board_.statusLine().setText("Round: 1");
+    board_.statusLine().setText(std::string(RoundPrefix) + "1");
     state_.playPosition = 1;
     board_.playbackTimer().setInterval(FirstLightDelay);
     board_.arrangeBoard();
@@ -72,7 +72,7 @@ void Game::onPlaybackTick() {
     const int d = panelOf(state_.sequence[state_.playPosition - 1]);
     state_.entered.clear();
     state_.awaitingRelease.clear();
-    board_.statusLine().setText("Round: " + std::to_string(length));
+    board_.statusLine().setText(std::string(RoundPrefix) + std::to_string(length));
     board_.arrangeBoard();
     if (!state_.lit) {
         state_.lit = true;
@@ -143,7 +143,7 @@ void Game::checkPress(std::size_t position) {
         // the due panel's normal colour.
         showNormalColours();
         state_.awaitingRelease.clear();
-        board_.statusLine().setText("WRONG");
+        board_.statusLine().setText(std::string(WrongStatus));
         state_.flashingPanel = panelOf(expected);
         board_.flashTimer().setInterval(FlashTick);
         board_.arrangeBoard();

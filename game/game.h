@@ -30,6 +30,10 @@ inline constexpr std::array<std::string_view, PanelCount + 1> CueNames{"0.wav", 
                                                                        "3.wav", "wrong.wav"};
 inline const std::string WrongCue{CueNames[PanelCount]};
 
+// The status line's texts: the round's number follows RoundPrefix.
+inline constexpr std::string_view RoundPrefix = "Round: ";
+inline constexpr std::string_view WrongStatus = "WRONG";
+
 struct GameState {
     // One digit character 0 to 3 per element; the last one is drawn at the end
     // of each playback and stays hidden until the next.

@@ -1,9 +1,11 @@
 # Debian packages, by what they are needed for. Sourced by the other scripts.
 
-# To build the game and play it.
+# To build the game and play it; Qt's Linguist tools make the catalogues of
+# the game's words, and Qt's own words come in the player's language too.
 RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland libx11-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libxcb1-dev
     libpulse-dev libsndfile1-dev libsamplerate0-dev
     fonts-liberation2
 )
@@ -26,6 +28,8 @@ TEST_PACKAGES=(
     pipewire wireplumber pipewire-pulse
     desktop-file-utils appstream file
     "${PACKAGE_PACKAGES[@]}" debhelper
+    # Glyphs for the Japanese and Chinese windows the tests measure and show.
+    fonts-noto-cjk
     weston
     clang libclang-rt-14-dev
     # The icon check renders the SVG; the screen reader's buses for the

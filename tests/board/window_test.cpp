@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -14,12 +17,15 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "board/controls.h"
 #include "board/design.h"
 #include "board/icon.h"
+#include "board/language.h"
 #include "board/mainwindow.h"
 #include "board/panelkeys.h"
+#include "tests/board/catalogue.h"
 #include "tests/fakes/speakers.h"
 
 using namespace quadrelle;
@@ -107,6 +113,23 @@ void type(Window& w, Qt::Key key) {
     keyDown(w, key);
     keyUp(w, key);
 }
+// The menus as designed, in English: each menu's title and its items.
+struct MenuTexts {
+    const char* title;
+    std::vector<const char*> items;
+};
+const std::vector<MenuTexts> Menus{{"&File", {"&New Game", "&Exit"}},
+                                   {"&View", {"&Full Screen"}},
+                                   {"&Help", {"&About Quadrelle"}}};
+
+// The About window, once Help, About has opened it.
+QMessageBox* openAbout(MainWindow& window) {
+    window.aboutAction()->trigger();
+    auto* box = window.findChild<QMessageBox*>("aboutBox");
+    if (box != nullptr && !QTest::qWaitForWindowExposed(box)) return nullptr;
+    return box;
+}
+
 // The main row's key of a panel: 1 for panel 0 up to 4 for panel 3.
 Qt::Key keyOf(int panel) {
     return static_cast<Qt::Key>(Qt::Key_1 + panel);
@@ -152,19 +175,143 @@ private slots:
         }
     }
 
-    void menuHasTheGamesItemsAndNoShortcuts() {
+    // The menus as designed, and the desktop's keys beside New Game, Exit
+    // and Full Screen.
+    void menusHaveTheGamesItemsWithTheDesktopsKeys() {
         Window w;
         const QList<QAction*> menus = w.window.menuBar()->actions();
-        QCOMPARE(menus.size(), 1);
-        QCOMPARE(menus[0]->text(), QString("&File"));
-        QStringList items;
-        for (QAction* a : menus[0]->menu()->actions()) {
-            items << a->text();
-            QVERIFY(a->shortcut().isEmpty());
+        QCOMPARE(menus.size(), qsizetype(Menus.size()));
+        for (std::size_t m = 0; m < Menus.size(); ++m) {
+            QCOMPARE(menus[qsizetype(m)]->text(), QString(Menus[m].title));
+            QStringList items;
+            for (QAction* a : menus[qsizetype(m)]->menu()->actions()) items << a->text();
+            QCOMPARE(items, QStringList(Menus[m].items.begin(), Menus[m].items.end()));
         }
-        QCOMPARE(items, QStringList({"&New Game", "&Exit"}));
+        QCOMPARE(w.window.newGameAction()->shortcuts(), MainWindow::keysFor(QKeySequence::New));
+        QCOMPARE(w.window.exitAction()->shortcuts(), MainWindow::keysFor(QKeySequence::Quit));
+        QCOMPARE(w.window.fullScreenAction()->shortcuts(),
+                 MainWindow::keysFor(QKeySequence::FullScreen));
         w.window.exitAction()->trigger();
         QCOMPARE(w.quits, 1);
+    }
+
+    // Help, About: the game's name, its version from the build, what it is,
+    // its copyright and its licence, in a window of its own while the game
+    // goes on behind it.
+    void aboutTellsWhatTheGameIs() {
+        Window w;
+        QMessageBox* box = openAbout(w.window);
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->windowTitle(), QString("About Quadrelle"));
+        for (const QString& part :
+             {QString("<h3>Quadrelle</h3>"), "Version " + QString(QUADRELLE_VERSION),
+              QString("Memory game of four coloured panels"),
+              QString("Copyright © 2026 The Quadrelle developers"), QString("GPL-3.0-or-later")}) {
+            QVERIFY2(box->text().contains(part), qPrintable(part + " is not in " + box->text()));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(w.lit(w.digit(1)), 2000);
+        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(w.window.findChild<QMessageBox*>("aboutBox") == nullptr);
+        QCOMPARE(w.quits, 0);
+    }
+
+    // The window in each language the game is built with: its menus, the
+    // status at the first round and after a wrong press, and what a screen
+    // reader says of the panels and the status line come from that
+    // language's catalogue, and no two items of one menu share an access key.
+    void speaksEachLanguageFromItsCatalogue_data() {
+        QTest::addColumn<QString>("path");
+        for (const testing::Catalogue& c : testing::shippedCatalogues()) {
+            QTest::newRow(qPrintable(c.language)) << c.path;
+        }
+    }
+    void speaksEachLanguageFromItsCatalogue() {
+        QFETCH(QString, path);
+        const testing::Catalogue catalogue = testing::readCatalogue(path);
+        Language language{QLocale(catalogue.language)};
+        QCOMPARE(language.name(), catalogue.language);
+        language.install();
+        const auto words = [&catalogue](const char* context, const char* english) {
+            const QString text = catalogue.translation(context, english);
+            if (text.isEmpty()) qWarning("no translation of \"%s\"", english);
+            return text;
+        };
+        Window w;
+
+        const QList<QAction*> titles = w.window.menuBar()->actions();
+        QCOMPARE(titles.size(), qsizetype(Menus.size()));
+        QSet<QKeySequence> titleKeys;
+        for (std::size_t m = 0; m < Menus.size(); ++m) {
+            QCOMPARE(titles[m]->text(), words("quadrelle::MainWindow", Menus[m].title));
+            titleKeys << QKeySequence::mnemonic(titles[m]->text());
+            const QList<QAction*> items = titles[m]->menu()->actions();
+            QCOMPARE(items.size(), qsizetype(Menus[m].items.size()));
+            QSet<QKeySequence> itemKeys;
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QCOMPARE(items[i]->text(),
+                         words("quadrelle::MainWindow", Menus[m].items[std::size_t(i)]));
+                itemKeys << QKeySequence::mnemonic(items[i]->text());
+            }
+            QCOMPARE(itemKeys.size(), items.size());
+            QVERIFY(!itemKeys.contains(QKeySequence()));
+        }
+        QCOMPARE(titleKeys.size(), titles.size());
+        QVERIFY(!titleKeys.contains(QKeySequence()));
+
+        for (int i = 0; i < PanelCount; ++i) {
+            QCOMPARE(w.window.panelWidget(i)->accessibleName(),
+                     words("Panels", design::PanelNames[i]));
+        }
+        QLabel* label = w.window.findChild<QLabel*>("statusLine");
+        QCOMPARE(label->accessibleDescription(), words("Status", "Game status"));
+        QCOMPARE(w.labelText(), words("Status", "Round: %1").arg(1));
+        QTRY_VERIFY_WITH_TIMEOUT(w.playersTurn(), 3000);
+        w.click((w.digit(1) + 1) % PanelCount);
+        QCOMPARE(w.labelText(), words("Status", "WRONG"));
+        // The rules read back their own words, not the player's.
+        QCOMPARE(w.window.statusLine().text(), std::string(WrongStatus));
+
+        QMessageBox* about = openAbout(w.window);
+        QVERIFY(about != nullptr);
+        QCOMPARE(about->windowTitle(), words("About", "About Quadrelle"));
+        for (const QString& part :
+             {words("About", "Version %1").arg(QUADRELLE_VERSION),
+              words("About", "Memory game of four coloured panels and their tones")}) {
+            QVERIFY2(about->text().contains(part), qPrintable(part));
+        }
+
+        // At the smallest size the panels are squares a player can press,
+        // and the status at its widest lies whole between the rows, clear
+        // of the panels.
+        const QSize frame = w.window.size() - w.window.clientArea()->size();
+        w.window.resize(QSize(1, 1) + frame);
+        QTRY_COMPARE(w.window.clientArea()->size(), w.window.clientArea()->minimumSize());
+        const QSize client = w.window.clientArea()->size();
+        for (int i = 0; i < PanelCount; ++i) {
+            const QRect panel = w.window.panelWidget(i)->geometry();
+            QCOMPARE(panel.width(), panel.height());
+            QVERIFY2(panel.width() >= design::SmallestPanel,
+                     qPrintable(QString::number(panel.width())));
+        }
+        const QRect upper = w.window.panelWidget(0)->geometry();
+        const QRect lower = w.window.panelWidget(2)->geometry();
+        const int margin = design::Panels[0].left;
+        for (const std::string& status :
+             {std::string(WrongStatus), std::string(RoundPrefix) + "999"}) {
+            w.window.statusLine().setText(status);
+            w.window.arrangeBoard();
+            const QRect shown = label->geometry();
+            QVERIFY2(shown.left() >= margin && shown.right() < client.width() - margin &&
+                         shown.top() > upper.bottom() && shown.bottom() < lower.top(),
+                     qPrintable(QStringLiteral("\"%1\" at %2,%3 %4x%5 in %6x%7")
+                                    .arg(label->text())
+                                    .arg(shown.x())
+                                    .arg(shown.y())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(client.width())
+                                    .arg(client.height())));
+        }
     }
 
     void playsARoundWithRealTimersAndMouse() {

@@ -53,7 +53,7 @@ private slots:
         QTest::addColumn<QSize>("client");
         QTest::newRow("as designed") << QSize(225, 226);
         QTest::newRow("wide") << QSize(333, 211);
-        QTest::newRow("odd sizes") << QSize(157, 143);
+        QTest::newRow("odd sizes") << QSize(157, 151);
         QTest::newRow("tall") << QSize(201, 277);
     }
 

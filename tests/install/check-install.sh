@@ -18,10 +18,10 @@
 # Either way the command must be a relative link to the program in
 # PROGRAM_DIR (relative to the prefix) with its five cue files beside it, and
 # the tree must hold the manual page, the desktop entry, the metainfo and the
-# icons. Then the installed program is started through the link from another
-# directory, under the private sound server that WITH_SERVERS starts, and
-# must move into its own folder, where the cues are, find them there and keep
-# running until it is stopped.
+# icons, and the program its catalogues. Then the installed program is started
+# through the link from another directory, under the private sound server that
+# WITH_SERVERS starts, and must move into its own folder, where the cues are,
+# find them there and keep running until it is stopped.
 set -euo pipefail
 
 if [ "$#" -ne 6 ] && ! { [ "$1" = start ] && [ "$#" -eq 7 ]; }; then
@@ -181,6 +181,13 @@ check_layout() {
     keys=$(zcat "$prefix/share/man/man6/quadrelle.6.gz" 2>/dev/null || true)
     grep -q '^\.SH KEYS' <<<"$keys" && grep -qF 'Alt+F' <<<"$keys" ||
         fail "the manual page has no KEYS section with Alt+F"
+    # The catalogues of the game's words come with the program: with no
+    # display to show the game on, it says so in the desktop's language.
+    local english german
+    english=$(env -i PATH="$PATH" HOME="$work" LANG=C "$prefix/$command_dir/quadrelle" 2>&1 >/dev/null || true)
+    german=$(env -i PATH="$PATH" HOME="$work" LANG=de_DE.UTF-8 "$prefix/$command_dir/quadrelle" 2>&1 >/dev/null || true)
+    [ -n "$english" ] && [ -n "$german" ] && [ "$german" != "$english" ] ||
+        fail "the installed program does not speak German: '$german'"
     local cue
     for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
         file -b "$prefix/$program_dir/$cue" 2>/dev/null | grep -q 'WAVE audio' ||
