@@ -132,11 +132,13 @@ private slots:
 
         QVERIFY(xdotool("keyup", key));
         QTRY_VERIFY_WITH_TIMEOUT(log.find(QEvent::KeyRelease, code), 2000);
+        const bool right = panel == window.game().state().sequence[0] - '0';
+        // After a wrong key the due panel's flash may have begun meanwhile.
         for (int i = 0; i < PanelCount; ++i) {
+            if (panel >= 0 && !right && i == window.game().state().flashingPanel) continue;
             QCOMPARE(window.panel(i).colour(), design::PanelColours[i]);
         }
         QCOMPARE(window.game().state().entered, entered);
-        const bool right = panel == window.game().state().sequence[0] - '0';
         QCOMPARE(window.playbackTimer().interval() != 0, panel >= 0 && right);
         QCOMPARE(window.flashTimer().interval() != 0, panel >= 0 && !right);
     }
