@@ -10,7 +10,7 @@ namespace quadrelle {
 // The keyboard's way onto the panels: the digits 1 to 4 press panels 0 to 3,
 // in reading order, on the main row and on the keypad; so do the keys in the
 // digits' places whatever they type, as on layouts whose main row needs Shift
-// for their digits. A key going down is the panel's press with the left
+// for its digits. A key going down is the panel's press with the left
 // button's code, the same key coming up its release. A key that goes down
 // again before it comes up is repeating, flagged so or not: that adds
 // nothing. Every other key is left to the window.
