@@ -29,9 +29,11 @@
 #include "robot/process.h"
 #include "robot/stats.h"
 #include "sound/cuespeaker.h"
+#include "tests/support/speakerprobe.h"
 
 using namespace quadrelle;
 using bench::Report;
+using quadrelle::testing::SpeakerProbe;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -48,7 +50,7 @@ public:
         const auto start = Clock::now();
         inner_.playCue(name);
         const double us = microsecondsSince(start);
-        if (!inner_.HasDevice()) return;
+        if (!SpeakerProbe::hasDevice(inner_)) return;
         (heard_[name]++ == 0 ? first : later).push_back(us);
     }
     std::vector<double> first, later;  // a cue's first call, and all after it
@@ -215,11 +217,11 @@ int main(int argc, char* argv[]) {
     });
     start.start(1);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!cues.HasDevice() && Clock::now() < deadline) {
+    while (!SpeakerProbe::hasDevice(cues) && Clock::now() < deadline) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (!cues.HasDevice()) {
+    if (!SpeakerProbe::hasDevice(cues)) {
         std::fprintf(stderr, "loop_bench: no sound device opened\n");
         return 1;
     }

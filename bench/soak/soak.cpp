@@ -34,11 +34,13 @@
 #include "tests/fakes/speakers.h"
 #include "tests/support/pulseserver.h"
 #include "tests/support/scratchdirectory.h"
+#include "tests/support/speakerprobe.h"
 
 namespace {
 
 using namespace quadrelle;
 using fake::SilentSpeaker;
+using quadrelle::testing::SpeakerProbe;
 
 struct Options {
     double seconds = 30 * 60;
@@ -308,9 +310,9 @@ int main(int argc, char* argv[]) {
         QCoreApplication::quit();
     });
     QApplication::exec();
-    const char* sound = !cues               ? "silent"
-                        : cues->Resting()   ? "output resting at the end"
-                        : cues->HasDevice() ? "output playing at the end"
-                                            : "no output at the end (lost)";
+    const char* sound = !cues                            ? "silent"
+                        : SpeakerProbe::resting(*cues)   ? "output resting at the end"
+                        : SpeakerProbe::hasDevice(*cues) ? "output playing at the end"
+                                                         : "no output at the end (lost)";
     return report(options, samples, sound);
 }
