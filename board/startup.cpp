@@ -1,5 +1,7 @@
 #include "board/startup.h"
 
+#include "sound/cuefile.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,17 +67,19 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
     return app;
 }
 
-std::string missingCuesMessage(const std::filesystem::path& folder,
-                               const std::vector<std::string>& names) {
-    std::string missing;
+std::string cueFilesMessage(const std::filesystem::path& folder,
+                            const std::vector<std::string>& names) {
+    std::string faults;
+    std::size_t silent = 0;
     for (const std::string& name : names) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(folder / name, error)) continue;
-        missing += (missing.empty() ? "" : ", ") + name;
+        const std::string fault = cueFault(folder / name);
+        if (fault.empty()) continue;
+        faults += (faults.empty() ? "" : ", ") + name + " " + fault;
+        ++silent;
     }
-    if (missing.empty()) return {};
-    return "quadrelle: sound files missing from " + folder.string() + ": " + missing +
-           "; the game plays in silence\n";
+    if (silent == 0) return {};
+    return "quadrelle: sound files in " + (folder.empty() ? "." : folder.string()) + ": " + faults +
+           (silent == names.size() ? "; the game plays in silence\n" : "; those cues are silent\n");
 }
 
 }  // namespace quadrelle

@@ -17,9 +17,10 @@ namespace quadrelle {
 // looks for a display are passed on once it has found one.
 std::unique_ptr<QApplication> makeApplication(int& argc, char** argv);
 
-// One line for standard error naming those of the cue files `names` that
-// `folder` lacks, and the folder; empty when it holds them all.
-std::string missingCuesMessage(const std::filesystem::path& folder,
-                               const std::vector<std::string>& names);
+// One line for standard error naming those of the cue files `names` in
+// `folder` that cannot be played, each with why, and the folder; empty when
+// all can be.
+std::string cueFilesMessage(const std::filesystem::path& folder,
+                            const std::vector<std::string>& names);
 
 }  // namespace quadrelle

@@ -38,6 +38,10 @@ bool idIs(const Bytes& bytes, std::size_t at, const char* id) {
     return std::memcmp(bytes.data() + at, id, 4) == 0;
 }
 
+bool isWave(const Bytes& bytes) {
+    return bytes.size() >= RiffHeaderBytes && idIs(bytes, 0, "RIFF") && idIs(bytes, 8, "WAVE");
+}
+
 bool mayBeACue(const struct stat& info) {
     return S_ISREG(info.st_mode) && info.st_size > 0 &&
            static_cast<std::uintmax_t>(info.st_size) <= MaxCueFileBytes;
@@ -73,9 +77,7 @@ std::optional<Bytes> readRegularFile(const std::filesystem::path& path) {
 // file is a WAVE file whose sound, as far as its format tells, lasts no
 // longer than a cue may. What else is wrong with it, the decoder finds.
 bool trimAndCheckWave(Bytes& bytes) {
-    if (bytes.size() < RiffHeaderBytes || !idIs(bytes, 0, "RIFF") || !idIs(bytes, 8, "WAVE")) {
-        return false;
-    }
+    if (!isWave(bytes)) return false;
     std::uint32_t channels = 0;
     std::uint32_t rate = 0;
     std::uint32_t bits = 0;
@@ -137,6 +139,19 @@ sf_count_t sourceTell(void* source) {
 }
 
 }  // namespace
+
+std::string cueFault(const std::filesystem::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? "missing" : "unreadable";
+    if (!S_ISREG(info.st_mode)) return "not a file";
+    if (info.st_size == 0) return "empty";
+    if (!mayBeACue(info)) return "larger than a cue may be";
+    std::optional<Bytes> bytes = readRegularFile(path);
+    if (!bytes) return "unreadable";
+    if (!isWave(*bytes)) return "not a WAV file";
+    if (!trimAndCheckWave(*bytes)) return "longer than a cue may be";
+    return decodeCue(path, CueRate) ? "" : "not a sound the game can read";
+}
 
 std::optional<Bytes> readCueFile(const std::filesystem::path& path) {
     std::optional<Bytes> bytes = readRegularFile(path);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quadrelle {
@@ -37,5 +38,9 @@ using CueSamples = std::vector<std::int16_t>;
 // The cue file at `path`, if it can be a cue (readCueFile), decoded to
 // 16-bit mono at `rate`; null if it cannot be played.
 std::unique_ptr<const CueSamples> decodeCue(const std::filesystem::path& path, int rate);
+
+// Why the file at `path` cannot be played as a cue, in a few words ("missing",
+// "empty", "not a WAV file"...); empty if it can.
+std::string cueFault(const std::filesystem::path& path);
 
 }  // namespace quadrelle

@@ -171,7 +171,7 @@ Memory MemoryNow() {
 }
 
 // The cue files and some that cannot be played, in a directory that is the
-// current one while the tests run, as the program's directory is for the game.
+// current one while the tests run: a speaker given no folder reads from there.
 class SpeakerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -636,7 +636,7 @@ TEST_F(CueSpeakerTest, PlaysAsMuchOfAFileAsItHolds) {
 TEST(CueSpeakerReadingAhead, PlaysWhatWasReadWhenTheDeviceOpened) {
     const fs::path folder = fs::current_path();
     CopyFile("2.wav", "ahead.wav");
-    // As in the game, which enters its folder only once the window shows.
+    // Elsewhere than the folder given, as the game is when started from another.
     fs::current_path(fs::temp_directory_path());
     auto speaker = std::make_unique<CueSpeaker>(std::vector<std::string>{"ahead.wav"}, folder);
     const bool opened = WaitForDevice(*speaker);
