@@ -227,7 +227,7 @@ int main(int argc, char* argv[]) {
     }
     window.show();
     // Start-up has made the program's folder current: the cues must lie there.
-    if (!QFile::exists("0.wav")) {
+    if (!QFile::exists(QString::fromUtf8(CueNames[0].data(), CueNames[0].size()))) {
         std::fprintf(stderr, "loop_bench: no cue files in %s\n", qPrintable(QDir::currentPath()));
         return 1;
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
+
 namespace {
 
 constexpr int SampleRate = 44100;
@@ -140,10 +142,10 @@ int main(int argc, char** argv) {
     }
     const std::string directory = argv[1];
     bool written = true;
-    for (int panel = 0; panel < 4; ++panel) {
-        written &=
-            writeCue(directory + "/" + std::to_string(panel) + ".wav", tone(PanelNotes[panel]));
+    for (int panel = 0; panel < quadrelle::PanelCount; ++panel) {
+        written &= writeCue(directory + "/" + std::string(quadrelle::CueNames[panel]),
+                            tone(PanelNotes[panel]));
     }
-    written &= writeCue(directory + "/wrong.wav", buzz());
+    written &= writeCue(directory + "/" + quadrelle::WrongCue, buzz());
     return written ? 0 : 1;
 }

@@ -40,7 +40,7 @@ using std::chrono::milliseconds;
 constexpr double Audible = 0.005;
 constexpr int LatencyTrials = 30;
 constexpr int RestedTrials = 5;
-const std::vector<std::string> Cues{"0.wav", "1.wav", "2.wav", "3.wav", "wrong.wav"};
+const std::vector<std::string> Cues(CueNames.begin(), CueNames.end());
 
 struct Figures {
     std::string what;

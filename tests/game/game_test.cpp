@@ -296,7 +296,7 @@ TEST(WrongPress, FlashesTheExpectedPanelThenStartsANewGame) {
     EXPECT_EQ(rig.state().flashingPanel, expected);
     EXPECT_EQ(rig.board.flashTimer().interval(), 10);
     EXPECT_EQ(std::vector<Cue>(rig.speaker.cues.end() - 2, rig.speaker.cues.end()),
-              (std::vector<Cue>{{t, std::to_string(pressed) + ".wav"}, {r, "wrong.wav"}}));
+              (std::vector<Cue>{{t, std::string(CueNames[pressed])}, {r, WrongCue}}));
 
     // Lit after odd ticks, normal after even ones; the fifteenth lights and
     // darkens it in the same tick.

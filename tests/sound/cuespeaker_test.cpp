@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/game.h"
 #include "tests/support/fifo.h"
 #include "tests/support/monitorrecorder.h"
 #include "tests/support/scratchdirectory.h"
@@ -65,7 +66,8 @@ constexpr milliseconds CallLimit(100);
 // would cost.
 constexpr std::size_t MemoryAllowance = 32 << 20;
 
-const std::vector<std::string> CueNames{"0.wav", "1.wav", "2.wav", "3.wav", "wrong.wav"};
+// Every cue the game plays, as the rules name them.
+const std::vector<std::string> GameCues(quadrelle::CueNames.begin(), quadrelle::CueNames.end());
 
 std::size_t Samples(milliseconds time) {
     return static_cast<std::size_t>(Rate * time.count() / 1000);
@@ -177,7 +179,7 @@ public:
     void SetUp() override {
         directory_ = std::make_unique<ScratchDirectory>();
         const fs::path cues = QUADRELLE_CUE_DIR;
-        for (const std::string& name : CueNames) {
+        for (const std::string& name : GameCues) {
             CopyFile(cues / name, directory_->path() / name);
             const auto wave = ReadWaveFile((cues / name).string());
             ASSERT_TRUE(wave) << name;
@@ -323,13 +325,13 @@ TEST_P(PlaysEachCue, WholeAndNoOther) {
         Slice(recording, *first + Samples(milliseconds(30)), Samples(milliseconds(200)));
     const double level = LevelOf(cue, body);
     EXPECT_GT(level, Present);
-    for (const std::string& other : CueNames) {
+    for (const std::string& other : GameCues) {
         if (other == cue) continue;
         EXPECT_LT(LevelOf(other, body), 0.1 * level) << other << "'s tone is heard too";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CueSpeaker, PlaysEachCue, ::testing::ValuesIn(CueNames),
+INSTANTIATE_TEST_SUITE_P(CueSpeaker, PlaysEachCue, ::testing::ValuesIn(GameCues),
                          [](const auto& info) {
                              return info.param.substr(0, info.param.find('.'));
                          });
