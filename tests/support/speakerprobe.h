@@ -18,17 +18,19 @@ public:
     static bool hasDevice(const CueSpeaker& speaker) {
         return speaker.ready_.load(std::memory_order_acquire);
     }
-    // The output is open and every stream rests.
+    // The output is open and its stream rests.
     static bool resting(const CueSpeaker& speaker) {
-        return hasDevice(speaker) && speaker.resting_.load(std::memory_order_acquire);
+        return hasDevice(speaker) && speaker.corked_.load(std::memory_order_acquire);
     }
-    // How often a stream ran dry while its cue still had sound to give, over
-    // every stream opened so far: each time the sink played silence in a cue.
+    // How often the server found the playing stream run dry, over every
+    // stream opened so far: each time, the sink played silence where the
+    // stream was due, a gap if a cue was sounding.
     static int underflows(const CueSpeaker& speaker) {
         return speaker.underflows_.load(std::memory_order_acquire);
     }
     // From now on the speaker's client thread stands still for `stall` at
-    // the worst moment: when a cue cuts off another, before either is written.
+    // the worst moment of a cut: between the server's word on where it plays
+    // and the write.
     static void stallBeforeEachCut(CueSpeaker& speaker, std::chrono::microseconds stall) {
         pa_threaded_mainloop_lock(speaker.mainloop_);
         speaker.beforeCut_ = [stall] { std::this_thread::sleep_for(stall); };
