@@ -9,8 +9,6 @@
 // beside it, where start-up looks for them.
 #include <unistd.h>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -24,6 +22,7 @@
 
 #include "board/mainwindow.h"
 #include "board/qtruntime.h"
+#include "board/startup.h"
 #include "game/game.h"
 #include "report.h"
 #include "robot/process.h"
@@ -226,9 +225,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     window.show();
-    // Start-up has made the program's folder current: the cues must lie there.
-    if (!QFile::exists(QString::fromUtf8(CueNames[0].data(), CueNames[0].size()))) {
-        std::fprintf(stderr, "loop_bench: no cue files in %s\n", qPrintable(QDir::currentPath()));
+    // The cues must lie beside the program, where the speaker reads them.
+    if (const std::string faults =
+            cueFilesMessage(programFolder(), {CueNames.begin(), CueNames.end()});
+        !faults.empty()) {
+        std::fputs(faults.c_str(), stderr);
         return 1;
     }
     Robot robot(window, rounds, games);

@@ -34,7 +34,7 @@ class SpeakerProbe;
 // milliseconds of the call, and the one that sounds fades out (CutFadeFrames)
 // so that the cut is not heard as a click. Each file is read once: those
 // named to read ahead as soon as the output opens, the others when first
-// asked for; one that cannot be a cue (ReadCueFile) is passed over in silence.
+// asked for; one that cannot be a cue (readCueFile) is passed over in silence.
 //
 // playCue never waits on the sound server, on a file or on the mixer: the
 // sound server's client thread does all the work. Where no server answers,

@@ -30,6 +30,8 @@
 
 #include "bench/report.h"
 #include "board/mainwindow.h"
+#include "board/qtruntime.h"
+#include "game/game.h"
 #include "sound/cuespeaker.h"
 #include "tests/fakes/speakers.h"
 #include "tests/support/pulseserver.h"
@@ -278,7 +280,9 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         server->UseForThisProcess();
-        speaker = std::make_unique<CueSpeaker>();
+        // As the program makes it: the cues read ahead from beside the program.
+        speaker = std::make_unique<CueSpeaker>(
+            std::vector<std::string>(CueNames.begin(), CueNames.end()), programFolder());
         cues = static_cast<CueSpeaker*>(speaker.get());
     }
 
