@@ -21,11 +21,11 @@ int main(int argc, char* argv[]) {
     // The installed desktop entry's name: the desktop matches the window to it.
     QApplication::setDesktopFileName("io.github.quadrelle.Quadrelle");
 
-    // The cues lie beside the program, where the game looks for them; without
-    // them it plays in silence, and says so once.
+    // The cues lie beside the program, where the game looks for them; it says
+    // once which of them it cannot play, and why.
     const std::filesystem::path folder = quadrelle::programFolder();
     const std::vector<std::string> cues(quadrelle::CueNames.begin(), quadrelle::CueNames.end());
-    std::fputs(quadrelle::missingCuesMessage(folder, cues).c_str(), stderr);
+    std::fputs(quadrelle::cueFilesMessage(folder, cues).c_str(), stderr);
     quadrelle::CueSpeaker speaker(cues, folder);
     quadrelle::MainWindow window(speaker);
     window.show();

@@ -9,8 +9,6 @@
 // beside it, where start-up looks for them.
 #include <unistd.h>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -24,14 +22,17 @@
 
 #include "board/mainwindow.h"
 #include "board/qtruntime.h"
+#include "board/startup.h"
 #include "game/game.h"
 #include "report.h"
 #include "robot/process.h"
 #include "robot/stats.h"
 #include "sound/cuespeaker.h"
+#include "tests/support/speakerprobe.h"
 
 using namespace quadrelle;
 using bench::Report;
+using quadrelle::testing::SpeakerProbe;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -48,7 +49,7 @@ public:
         const auto start = Clock::now();
         inner_.playCue(name);
         const double us = microsecondsSince(start);
-        if (!inner_.HasDevice()) return;
+        if (!SpeakerProbe::hasDevice(inner_)) return;
         (heard_[name]++ == 0 ? first : later).push_back(us);
     }
     std::vector<double> first, later;  // a cue's first call, and all after it
@@ -215,18 +216,20 @@ int main(int argc, char* argv[]) {
     });
     start.start(1);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!cues.HasDevice() && Clock::now() < deadline) {
+    while (!SpeakerProbe::hasDevice(cues) && Clock::now() < deadline) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (!cues.HasDevice()) {
+    if (!SpeakerProbe::hasDevice(cues)) {
         std::fprintf(stderr, "loop_bench: no sound device opened\n");
         return 1;
     }
     window.show();
-    // Start-up has made the program's folder current: the cues must lie there.
-    if (!QFile::exists("0.wav")) {
-        std::fprintf(stderr, "loop_bench: no cue files in %s\n", qPrintable(QDir::currentPath()));
+    // The cues must lie beside the program, where the speaker reads them.
+    if (const std::string faults =
+            cueFilesMessage(programFolder(), {CueNames.begin(), CueNames.end()});
+        !faults.empty()) {
+        std::fputs(faults.c_str(), stderr);
         return 1;
     }
     Robot robot(window, rounds, games);

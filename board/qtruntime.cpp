@@ -1,5 +1,7 @@
 #include "board/qtruntime.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <chrono>
 #include <exception>
 #include <random>
@@ -7,10 +9,12 @@
 
 namespace quadrelle {
 
-std::filesystem::path programFolder() {
+std::filesystem::path programFolder(const std::filesystem::path& self) {
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program.parent_path();
+    const std::filesystem::path program = std::filesystem::read_symlink(self, error);
+    if (!error) return program.parent_path();
+    if (QCoreApplication::instance() == nullptr) return {};
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
 }
 
 std::uint32_t QtRuntime::randomSeed() const {
@@ -30,16 +34,6 @@ std::uint32_t QtRuntime::randomSeed() const {
     std::uint32_t seed = 0;
     mix.generate(&seed, &seed + 1);
     return seed;
-}
-
-std::filesystem::path QtRuntime::programDirectory() const {
-    return programFolder();
-}
-
-bool QtRuntime::setCurrentDirectory(const std::filesystem::path& path) {
-    std::error_code error;
-    std::filesystem::current_path(path, error);
-    return !error;
 }
 
 }  // namespace quadrelle

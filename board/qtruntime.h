@@ -8,15 +8,15 @@ namespace quadrelle {
 
 // The folder of the real program file, also when it was started through a
 // link, in the system's own bytes: a folder whose name is not valid text in
-// any encoding is found all the same. Empty when the system cannot say.
-std::filesystem::path programFolder();
+// any encoding is found all the same. Where `self`, the system's link to the
+// running program, cannot be read (no /proc mounted), Qt's word for it, once
+// the application is made. Empty when neither can say.
+std::filesystem::path programFolder(const std::filesystem::path& self = "/proc/self/exe");
 
-// Seed, program folder and current folder, from the system.
+// The seed for each game, from the system.
 class QtRuntime final : public Runtime {
 public:
     std::uint32_t randomSeed() const override;
-    std::filesystem::path programDirectory() const override;
-    bool setCurrentDirectory(const std::filesystem::path& path) override;
 };
 
 }  // namespace quadrelle

@@ -9,9 +9,9 @@
 #include <initializer_list>
 #include <mutex>
 #include <string_view>
-#include <system_error>
 
 #include "board/about.h"
+#include "sound/cuefile.h"
 
 namespace quadrelle {
 
@@ -103,6 +103,31 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     }
     const std::lock_guard lock(heldMutex);
     held.push_back({type, context.file, context.line, context.function, context.category, text});
+}
+
+// A cue's name, as %1, with why it cannot be played.
+QString namedWithFault(CueFault fault) {
+    switch (fault) {
+        case CueFault::None:
+            break;
+        case CueFault::Missing:
+            return QCoreApplication::translate("Startup", "%1 missing");
+        case CueFault::Unreadable:
+            return QCoreApplication::translate("Startup", "%1 unreadable");
+        case CueFault::NotAFile:
+            return QCoreApplication::translate("Startup", "%1 not a file");
+        case CueFault::Empty:
+            return QCoreApplication::translate("Startup", "%1 empty");
+        case CueFault::TooLarge:
+            return QCoreApplication::translate("Startup", "%1 larger than a cue may be");
+        case CueFault::NotAWave:
+            return QCoreApplication::translate("Startup", "%1 not a WAV file");
+        case CueFault::TooLong:
+            return QCoreApplication::translate("Startup", "%1 longer than a cue may be");
+        case CueFault::NotASound:
+            return QCoreApplication::translate("Startup", "%1 not a sound the game can read");
+    }
+    return QStringLiteral("%1");
 }
 
 // The game's name and version, and its command line: Qt's options and these.
@@ -200,20 +225,24 @@ std::string noPlatformMessage(const std::vector<QtNote>& said, const std::string
     return line + " (" + displayVariables(english) + ")\n";
 }
 
-std::string missingCuesMessage(const std::filesystem::path& folder,
-                               const std::vector<std::string>& names) {
-    std::string missing;
+std::string cueFilesMessage(const std::filesystem::path& folder,
+                            const std::vector<std::string>& names) {
+    std::string faults;
+    std::size_t silent = 0;
     for (const std::string& name : names) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(folder / name, error)) continue;
-        missing += (missing.empty() ? "" : ", ") + name;
+        const CueFault fault = cueFault(folder / name);
+        if (fault == CueFault::None) continue;
+        faults += (faults.empty() ? "" : ", ") + filled(namedWithFault(fault), {name});
+        ++silent;
     }
-    if (missing.empty()) return {};
-    return filled(QCoreApplication::translate("Startup",
-                                              "quadrelle: sound files missing from %1: %2; the "
-                                              "game plays in silence"),
-                  {folder.string(), missing}) +
-           "\n";
+    if (silent == 0) return {};
+    const QString line =
+        silent == names.size()
+            ? QCoreApplication::translate(
+                  "Startup", "quadrelle: sound files in %1: %2; the game plays in silence")
+            : QCoreApplication::translate(
+                  "Startup", "quadrelle: sound files in %1: %2; those cues are silent");
+    return filled(line, {folder.empty() ? "." : folder.string(), faults}) + "\n";
 }
 
 }  // namespace quadrelle

@@ -46,10 +46,10 @@ struct QtNote {
 // choose the display.
 std::string noPlatformMessage(const std::vector<QtNote>& said, const std::string& fatal);
 
-// One line for standard error naming those of the cue files `names` that
-// `folder` lacks, and the folder, in the application's language; empty when
-// it holds them all.
-std::string missingCuesMessage(const std::filesystem::path& folder,
-                               const std::vector<std::string>& names);
+// One line for standard error naming those of the cue files `names` in
+// `folder` that cannot be played, each with why, and the folder, in the
+// application's language; empty when all can be.
+std::string cueFilesMessage(const std::filesystem::path& folder,
+                            const std::vector<std::string>& names);
 
 }  // namespace quadrelle

@@ -20,11 +20,6 @@ Game::Game(Board& board, Runtime& runtime, Speaker& speaker)
     : board_(board), runtime_(runtime), speaker_(speaker) {}
 
 void Game::startUp() {
-    // The cue files lie beside the program; if the folder cannot be entered
-    // they are looked for wherever we are.
-    if (const std::filesystem::path dir = runtime_.programDirectory(); !dir.empty()) {
-        runtime_.setCurrentDirectory(dir);
-    }
     random_.seed(runtime_.randomSeed());
     state_.flashCount = 0;
     for (int i = 0; i < PanelCount; ++i) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 namespace quadrelle {
@@ -81,11 +80,6 @@ public:
     // A seed for the game's generator, a new one at every call: two games
     // started at the same moment get different ones.
     virtual std::uint32_t randomSeed() const = 0;
-    // The folder of the program's own file, as the system spells it; empty
-    // when it cannot be known.
-    virtual std::filesystem::path programDirectory() const = 0;
-    // False when the directory cannot be entered.
-    virtual bool setCurrentDirectory(const std::filesystem::path& path) = 0;
 };
 
 class Speaker {

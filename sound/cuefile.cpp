@@ -24,36 +24,40 @@ constexpr std::size_t RiffHeaderBytes = 12;
 constexpr std::size_t ChunkHeaderBytes = 8;
 constexpr std::size_t FormatFieldsBytes = 16;
 
-std::uint32_t LittleEndian(const Bytes& bytes, std::size_t at, int count) {
+std::uint32_t littleEndian(const Bytes& bytes, std::size_t at, int count) {
     std::uint32_t value = 0;
     for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[at + i];
     return value;
 }
 
-void PutLittleEndian32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+void putLittleEndian32(Bytes& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-bool IdIs(const Bytes& bytes, std::size_t at, const char* id) {
+bool idIs(const Bytes& bytes, std::size_t at, const char* id) {
     return std::memcmp(bytes.data() + at, id, 4) == 0;
 }
 
-bool MayBeACue(const struct stat& info) {
+bool isWave(const Bytes& bytes) {
+    return bytes.size() >= RiffHeaderBytes && idIs(bytes, 0, "RIFF") && idIs(bytes, 8, "WAVE");
+}
+
+bool mayBeACue(const struct stat& info) {
     return S_ISREG(info.st_mode) && info.st_size > 0 &&
            static_cast<std::uintmax_t>(info.st_size) <= MaxCueFileBytes;
 }
 
-std::optional<Bytes> ReadRegularFile(const std::filesystem::path& path) {
+std::optional<Bytes> readRegularFile(const std::filesystem::path& path) {
     // Looked at before it is opened: opening a FIFO for reading waits for a
     // writer, and opening a device may have effects of its own.
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !MayBeACue(info)) return std::nullopt;
+    if (stat(path.c_str(), &info) != 0 || !mayBeACue(info)) return std::nullopt;
     // Without waiting, and looked at again once open, in case the name has
     // meanwhile come to lead somewhere else.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     Bytes bytes;
-    if (fstat(fd, &info) == 0 && MayBeACue(info)) {
+    if (fstat(fd, &info) == 0 && mayBeACue(info)) {
         bytes.resize(static_cast<std::size_t>(info.st_size));
         std::size_t got = 0;
         while (got < bytes.size()) {
@@ -72,26 +76,24 @@ std::optional<Bytes> ReadRegularFile(const std::filesystem::path& path) {
 // Cuts every chunk to the bytes the file holds for it, and tells whether the
 // file is a WAVE file whose sound, as far as its format tells, lasts no
 // longer than a cue may. What else is wrong with it, the decoder finds.
-bool TrimAndCheckWave(Bytes& bytes) {
-    if (bytes.size() < RiffHeaderBytes || !IdIs(bytes, 0, "RIFF") || !IdIs(bytes, 8, "WAVE")) {
-        return false;
-    }
+bool trimAndCheckWave(Bytes& bytes) {
+    if (!isWave(bytes)) return false;
     std::uint32_t channels = 0;
     std::uint32_t rate = 0;
     std::uint32_t bits = 0;
     std::optional<std::uint32_t> dataBytes;
     for (std::size_t at = RiffHeaderBytes; at + ChunkHeaderBytes <= bytes.size();) {
         const std::size_t body = at + ChunkHeaderBytes;
-        std::uint32_t length = LittleEndian(bytes, at + 4, 4);
+        std::uint32_t length = littleEndian(bytes, at + 4, 4);
         if (length > bytes.size() - body) {
             length = static_cast<std::uint32_t>(bytes.size() - body);
-            PutLittleEndian32(bytes, at + 4, length);
+            putLittleEndian32(bytes, at + 4, length);
         }
-        if (IdIs(bytes, at, "fmt ") && length >= FormatFieldsBytes && rate == 0) {
-            channels = LittleEndian(bytes, body + 2, 2);
-            rate = LittleEndian(bytes, body + 4, 4);
-            bits = LittleEndian(bytes, body + 14, 2);
-        } else if (IdIs(bytes, at, "data") && !dataBytes) {
+        if (idIs(bytes, at, "fmt ") && length >= FormatFieldsBytes && rate == 0) {
+            channels = littleEndian(bytes, body + 2, 2);
+            rate = littleEndian(bytes, body + 4, 4);
+            bits = littleEndian(bytes, body + 14, 2);
+        } else if (idIs(bytes, at, "data") && !dataBytes) {
             dataBytes = length;
         }
         at = body + length + (length & 1);
@@ -107,48 +109,63 @@ struct Source {
     sf_count_t at = 0;
 };
 
-sf_count_t SourceLength(void* source) {
+sf_count_t sourceLength(void* source) {
     return static_cast<sf_count_t>(static_cast<Source*>(source)->bytes.size());
 }
 
-sf_count_t SourceSeek(sf_count_t offset, int whence, void* source) {
+sf_count_t sourceSeek(sf_count_t offset, int whence, void* source) {
     Source& from = *static_cast<Source*>(source);
     const sf_count_t base = whence == SEEK_SET   ? 0
                             : whence == SEEK_CUR ? from.at
-                                                 : SourceLength(source);
-    from.at = std::clamp<sf_count_t>(base + offset, 0, SourceLength(source));
+                                                 : sourceLength(source);
+    from.at = std::clamp<sf_count_t>(base + offset, 0, sourceLength(source));
     return from.at;
 }
 
-sf_count_t SourceRead(void* into, sf_count_t count, void* source) {
+sf_count_t sourceRead(void* into, sf_count_t count, void* source) {
     Source& from = *static_cast<Source*>(source);
-    const sf_count_t got = std::clamp<sf_count_t>(count, 0, SourceLength(source) - from.at);
+    const sf_count_t got = std::clamp<sf_count_t>(count, 0, sourceLength(source) - from.at);
     std::memcpy(into, from.bytes.data() + from.at, static_cast<std::size_t>(got));
     from.at += got;
     return got;
 }
 
-sf_count_t SourceWrite(const void*, sf_count_t, void*) {
+sf_count_t sourceWrite(const void*, sf_count_t, void*) {
     return 0;
 }
 
-sf_count_t SourceTell(void* source) {
+sf_count_t sourceTell(void* source) {
     return static_cast<Source*>(source)->at;
 }
 
 }  // namespace
 
-std::optional<Bytes> ReadCueFile(const std::filesystem::path& path) {
-    std::optional<Bytes> bytes = ReadRegularFile(path);
-    if (!bytes || !TrimAndCheckWave(*bytes)) return std::nullopt;
+CueFault cueFault(const std::filesystem::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? CueFault::Missing : CueFault::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) return CueFault::NotAFile;
+    if (info.st_size == 0) return CueFault::Empty;
+    if (!mayBeACue(info)) return CueFault::TooLarge;
+    std::optional<Bytes> bytes = readRegularFile(path);
+    if (!bytes) return CueFault::Unreadable;
+    if (!isWave(*bytes)) return CueFault::NotAWave;
+    if (!trimAndCheckWave(*bytes)) return CueFault::TooLong;
+    return decodeCue(path, CueRate) ? CueFault::None : CueFault::NotASound;
+}
+
+std::optional<Bytes> readCueFile(const std::filesystem::path& path) {
+    std::optional<Bytes> bytes = readRegularFile(path);
+    if (!bytes || !trimAndCheckWave(*bytes)) return std::nullopt;
     return bytes;
 }
 
-std::unique_ptr<const CueSamples> DecodeCue(const std::filesystem::path& path, int rate) {
-    const std::optional<Bytes> bytes = ReadCueFile(path);
+std::unique_ptr<const CueSamples> decodeCue(const std::filesystem::path& path, int rate) {
+    const std::optional<Bytes> bytes = readCueFile(path);
     if (!bytes) return nullptr;
     Source source{*bytes};
-    SF_VIRTUAL_IO io{SourceLength, SourceSeek, SourceRead, SourceWrite, SourceTell};
+    SF_VIRTUAL_IO io{sourceLength, sourceSeek, sourceRead, sourceWrite, sourceTell};
     SF_INFO format{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &format, &source);
     if (file == nullptr) return nullptr;

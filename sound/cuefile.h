@@ -27,15 +27,31 @@ inline constexpr double MaxCueSeconds = 60.0;
 // not RIFF WAVE, or longer than MaxCueSeconds. A chunk that claims more bytes
 // than the file holds is cut to what is there, so that the decoder sets
 // aside no more room than the file fills. Never blocks on the file.
-std::optional<std::vector<std::uint8_t>> ReadCueFile(const std::filesystem::path& path);
+std::optional<std::vector<std::uint8_t>> readCueFile(const std::filesystem::path& path);
 
 // The cues as the game plays them: 16-bit mono at CueRate, the rate of its
 // own cue files; the sound server spreads the one channel over the speakers.
 inline constexpr int CueRate = 44100;
 using CueSamples = std::vector<std::int16_t>;
 
-// The cue file at `path`, if it can be a cue (ReadCueFile), decoded to
+// The cue file at `path`, if it can be a cue (readCueFile), decoded to
 // 16-bit mono at `rate`; null if it cannot be played.
-std::unique_ptr<const CueSamples> DecodeCue(const std::filesystem::path& path, int rate);
+std::unique_ptr<const CueSamples> decodeCue(const std::filesystem::path& path, int rate);
+
+// Why a file cannot be played as a cue; None where it can.
+enum class CueFault {
+    None,
+    Missing,
+    Unreadable,
+    NotAFile,
+    Empty,
+    TooLarge,   // more bytes than MaxCueFileBytes
+    NotAWave,   // not RIFF WAVE
+    TooLong,    // more sound than MaxCueSeconds
+    NotASound,  // a WAVE file the decoder cannot read
+};
+
+// Why the file at `path` cannot be played as a cue.
+CueFault cueFault(const std::filesystem::path& path);
 
 }  // namespace quadrelle

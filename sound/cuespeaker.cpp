@@ -18,7 +18,7 @@ namespace {
 
 constexpr int Rate = CueRate;
 constexpr std::size_t FrameBytes = sizeof(std::int16_t);
-constexpr std::int64_t Frames(std::chrono::microseconds time) {
+constexpr std::int64_t framesIn(std::chrono::microseconds time) {
     return time.count() * Rate / 1000000;
 }
 // What the server holds of ours, so that a busy machine cannot run it dry,
@@ -32,8 +32,6 @@ constexpr auto Refill = std::chrono::milliseconds(5);
 // cue never starts inside what was already played.
 constexpr std::int64_t LeadFrames = Rate / 1000;
 constexpr std::int64_t SafeFrames = 5 * Rate / 1000;
-// 2.7 ms, within the room SafeFrames leaves; PipeWire's default is 21 ms.
-constexpr const char* PipeWireQuantum = "128/48000";
 // A cue whose answer from the server took longer than this waited on a hung
 // one.
 constexpr auto HungAfter = std::chrono::seconds(1);
@@ -42,27 +40,27 @@ constexpr std::size_t MaxWaiting = 4;
 
 // Adds `voice`'s frames from `first` on into `mix`, faded from its cut on.
 template <typename Voice>
-void MixIn(const Voice& voice, std::int64_t first, std::span<std::int32_t> mix) {
+void mixIn(const Voice& voice, std::int64_t first, std::span<std::int32_t> mix) {
     const std::int64_t from = std::max(first, voice.start);
-    const std::int64_t to = std::min(first + static_cast<std::int64_t>(mix.size()), voice.End());
+    const std::int64_t to = std::min(first + static_cast<std::int64_t>(mix.size()), voice.end());
     if (voice.cue == nullptr || from >= to) return;
     CueSamples samples(voice.cue->begin() + (from - voice.start),
                        voice.cue->begin() + (to - voice.start));
     if (to > voice.fadeFrom) {
         int done = static_cast<int>(from - voice.fadeFrom);
-        FadeOut(samples, 1, done);
+        fadeOut(samples, 1, done);
     }
     std::int32_t* into = mix.data() + (from - first);
     for (std::size_t i = 0; i < samples.size(); ++i) into[i] += samples[i];
 }
 
-void Forget(pa_operation* operation) {
+void forget(pa_operation* operation) {
     if (operation != nullptr) pa_operation_unref(operation);
 }
 
 }  // namespace
 
-std::int64_t CueSpeaker::Voice::End() const {
+std::int64_t CueSpeaker::Voice::end() const {
     if (cue == nullptr) return start;
     const std::int64_t whole = start + static_cast<std::int64_t>(cue->size());
     return fadeFrom == Uncut ? whole : std::min(whole, fadeFrom + CutFadeFrames);
@@ -83,7 +81,7 @@ CueSpeaker::CueSpeaker(std::vector<std::string> preload, std::filesystem::path f
     const auto woken = [](pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t got = read(fd, &count, sizeof count);
-        static_cast<CueSpeaker*>(self)->Serve();
+        static_cast<CueSpeaker*>(self)->serve();
     };
     api->io_new(api, wake_, PA_IO_EVENT_INPUT, woken, this);
     if (pa_threaded_mainloop_start(mainloop_) < 0) {
@@ -93,7 +91,7 @@ CueSpeaker::CueSpeaker(std::vector<std::string> preload, std::filesystem::path f
     }
     // Its first wake connects.
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
 }
 
 // The client thread never waits on the server, so it stops at once, even
@@ -101,7 +99,7 @@ CueSpeaker::CueSpeaker(std::vector<std::string> preload, std::filesystem::path f
 CueSpeaker::~CueSpeaker() {
     if (mainloop_ != nullptr) {
         pa_threaded_mainloop_stop(mainloop_);
-        Drop();
+        drop();
         pa_threaded_mainloop_free(mainloop_);
     }
     if (wake_ >= 0) close(wake_);
@@ -115,13 +113,13 @@ void CueSpeaker::playCue(const std::string& name) {
         requests_.push_back({name, Clock::now()});
     }
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
 }
 
 // Takes the cues asked for: of several, the latest, since each cuts off the
 // one before. Without a server, a cue asks for one again, once the last try
 // is RetryInterval old; while the stream opens, the cues wait, while fresh.
-void CueSpeaker::Serve() {
+void CueSpeaker::serve() {
     {
         const std::lock_guard lock(requestsMutex_);
         for (Request& request : requests_) waiting_.push_back(std::move(request));
@@ -136,23 +134,23 @@ void CueSpeaker::Serve() {
             return;
         }
         if (lastAttempt_ && waiting_.empty()) return;
-        Connect(now);
+        connect(now);
     }
     if (!ready_) return;
     const CueSamples* latest = nullptr;
     Clock::time_point asked;
     for (const Request& request : waiting_) {
-        if (const CueSamples* cue = Cue(request.name)) {
-            latest = cue;
+        if (const CueSamples* found = cue(request.name)) {
+            latest = found;
             asked = request.asked;
         }
     }
     waiting_.clear();
-    if (latest != nullptr) StartCue(latest, asked);
+    if (latest != nullptr) startCue(latest, asked);
 }
 
 // To the server the desktop has, or the player named (PULSE_SERVER).
-void CueSpeaker::Connect(Clock::time_point now) {
+void CueSpeaker::connect(Clock::time_point now) {
     lastAttempt_ = now;
     pipeWire_ = false;
     pa_proplist* properties = pa_proplist_new();
@@ -164,31 +162,31 @@ void CueSpeaker::Connect(Clock::time_point now) {
         pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_), AppName, properties);
     pa_proplist_free(properties);
     if (context_ == nullptr) return;
-    pa_context_set_state_callback(context_, OnContext, this);
+    pa_context_set_state_callback(context_, onContext, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 &&
         context_ != nullptr) {
-        Drop();
+        drop();
     }
 }
 
-void CueSpeaker::OnContext(pa_context* context, void* self) {
+void CueSpeaker::onContext(pa_context* context, void* self) {
     auto* speaker = static_cast<CueSpeaker*>(self);
     switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY:
             // Answered before the stream is ready, and so before any cue.
-            Forget(pa_context_get_server_info(context, OnServerInfo, self));
-            speaker->OpenStream();
+            forget(pa_context_get_server_info(context, onServerInfo, self));
+            speaker->openStream();
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
-            speaker->Drop();
+            speaker->drop();
             break;
         default:
             break;
     }
 }
 
-void CueSpeaker::OnServerInfo(pa_context*, const pa_server_info* info, void* self) {
+void CueSpeaker::onServerInfo(pa_context*, const pa_server_info* info, void* self) {
     static_cast<CueSpeaker*>(self)->pipeWire_ =
         info != nullptr && info->server_name != nullptr &&
         std::strstr(info->server_name, "PipeWire") != nullptr;
@@ -196,52 +194,48 @@ void CueSpeaker::OnServerInfo(pa_context*, const pa_server_info* info, void* sel
 
 // A mono stream named for the volume mixer that opens resting, plays as soon
 // as it has sound, and goes on through a gap rather than wait to fill up.
-void CueSpeaker::OpenStream() {
+void CueSpeaker::openStream() {
     const pa_sample_spec format{PA_SAMPLE_S16NE, Rate, 1};
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, "Sound cues");
-    // PipeWire's graph takes the stream a period (quantum) at a time, and
-    // cannot take back what it took: a quantum short enough keeps a cue
-    // written over the queue clear of it. PulseAudio ignores the property.
-    pa_proplist_sets(properties, "node.latency", PipeWireQuantum);
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
     stream_ = pa_stream_new_with_proplist(context_, "Sound cues", &format, nullptr, properties);
     pa_proplist_free(properties);
     if (stream_ == nullptr) {
-        Drop();
+        drop();
         return;
     }
     written_ = 0;
     corked_ = true;
-    pa_stream_set_state_callback(stream_, OnStream, this);
-    pa_stream_set_write_callback(stream_, OnWrite, this);
+    pa_stream_set_state_callback(stream_, onStream, this);
+    pa_stream_set_write_callback(stream_, onWrite, this);
     pa_stream_set_underflow_callback(
         stream_, [](pa_stream*, void* self) { ++static_cast<CueSpeaker*>(self)->underflows_; },
         this);
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(Frames(Queued) * FrameBytes);
+    buffer.tlength = static_cast<std::uint32_t>(framesIn(Queued) * FrameBytes);
     buffer.prebuf = 0;
-    buffer.minreq = static_cast<std::uint32_t>(Frames(Refill) * FrameBytes);
+    buffer.minreq = static_cast<std::uint32_t>(framesIn(Refill) * FrameBytes);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_EARLY_REQUESTS);
     if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
-        Drop();
+        drop();
     }
 }
 
-void CueSpeaker::OnStream(pa_stream* stream, void* self) {
+void CueSpeaker::onStream(pa_stream* stream, void* self) {
     auto* speaker = static_cast<CueSpeaker*>(self);
     switch (pa_stream_get_state(stream)) {
         case PA_STREAM_READY:
-            for (const std::string& name : speaker->preload_) speaker->Cue(name);
+            for (const std::string& name : speaker->preload_) speaker->cue(name);
             speaker->ready_ = true;
-            speaker->Serve();
+            speaker->serve();
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            speaker->Drop();
+            speaker->drop();
             break;
         default:
             break;
@@ -249,7 +243,7 @@ void CueSpeaker::OnStream(pa_stream* stream, void* self) {
 }
 
 // Lets go of the stream and the connection: the next try starts afresh.
-void CueSpeaker::Drop() {
+void CueSpeaker::drop() {
     ready_ = false;
     corked_ = true;
     if (stream_ != nullptr) {
@@ -274,23 +268,23 @@ void CueSpeaker::Drop() {
 
 // The cue read from `name` the first time it was asked for; null if it
 // cannot be played.
-const CueSamples* CueSpeaker::Cue(const std::string& name) {
+const CueSamples* CueSpeaker::cue(const std::string& name) {
     auto found = cues_.find(name);
-    if (found == cues_.end()) found = cues_.emplace(name, DecodeCue(folder_ / name, Rate)).first;
+    if (found == cues_.end()) found = cues_.emplace(name, decodeCue(folder_ / name, Rate)).first;
     return found->second.get();
 }
 
 // Asks the server where it plays, for the cue to start there; a later cue
 // asked for meanwhile starts instead.
-void CueSpeaker::StartCue(const CueSamples* cue, Clock::time_point asked) {
+void CueSpeaker::startCue(const CueSamples* cue, Clock::time_point asked) {
     const bool asking = starting_ != nullptr;
     starting_ = cue;
     startingAsked_ = asked;
     lastCue_ = Clock::now();
     if (asking) return;
-    pa_operation* operation = pa_stream_update_timing_info(stream_, OnTiming, this);
+    pa_operation* operation = pa_stream_update_timing_info(stream_, onTiming, this);
     if (operation == nullptr) {
-        Start(std::exchange(starting_, nullptr), written_);
+        start(std::exchange(starting_, nullptr), written_);
         return;
     }
     pa_operation_unref(operation);
@@ -302,7 +296,7 @@ void CueSpeaker::StartCue(const CueSamples* cue, Clock::time_point asked) {
 // starts where the server will start the stream again, and the stream plays
 // on. Either way the cue never starts inside what was already played.
 // Without an answer it starts after what is queued.
-void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
+void CueSpeaker::onTiming(pa_stream* stream, int success, void* self) {
     auto* speaker = static_cast<CueSpeaker*>(self);
     const CueSamples* cue = std::exchange(speaker->starting_, nullptr);
     if (cue == nullptr || stream != speaker->stream_) return;
@@ -311,7 +305,7 @@ void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
     std::int64_t at = speaker->written_;
     const pa_timing_info* timing = success != 0 ? pa_stream_get_timing_info(stream) : nullptr;
     if (timing != nullptr && timing->read_index_corrupt == 0) {
-        const auto usec = [](pa_usec_t time) { return Frames(std::chrono::microseconds(time)); };
+        const auto usec = [](pa_usec_t time) { return framesIn(std::chrono::microseconds(time)); };
         const std::int64_t index = timing->read_index / static_cast<std::int64_t>(FrameBytes);
         if (speaker->corked_) {
             // PulseAudio may take up to one of its periods at once as it
@@ -334,42 +328,43 @@ void CueSpeaker::OnTiming(pa_stream* stream, int success, void* self) {
             }
         }
     }
-    speaker->Start(cue, at);
+    if (speaker->beforeCut_ && !speaker->corked_) speaker->beforeCut_();
+    speaker->start(cue, at);
     if (speaker->corked_) {
-        Forget(pa_stream_cork(stream, 0, nullptr, nullptr));
+        forget(pa_stream_cork(stream, 0, nullptr, nullptr));
         speaker->corked_ = false;
     }
 }
 
 // The cue that sounds fades out from `at` while `cue` starts there; what was
 // already written from there on is written again.
-void CueSpeaker::Start(const CueSamples* cue, std::int64_t at) {
+void CueSpeaker::start(const CueSamples* cue, std::int64_t at) {
     at = std::clamp(at, current_.start, written_);
-    if (at < current_.End()) {
+    if (at < current_.end()) {
         fading_ = current_;
         fading_.fadeFrom = at;
     } else {
         fading_ = {};
     }
     current_ = {cue, at};
-    if (at < written_) Write(at, static_cast<std::size_t>(written_ - at), true);
+    if (at < written_) write(at, static_cast<std::size_t>(written_ - at), true);
 }
 
-void CueSpeaker::OnWrite(pa_stream*, std::size_t bytes, void* self) {
+void CueSpeaker::onWrite(pa_stream*, std::size_t bytes, void* self) {
     auto* speaker = static_cast<CueSpeaker*>(self);
     const std::size_t frames = bytes / FrameBytes;
     if (frames == 0) return;
-    speaker->Write(speaker->written_, frames, false);
+    speaker->write(speaker->written_, frames, false);
     speaker->written_ += static_cast<std::int64_t>(frames);
-    speaker->RestIfQuiet();
+    speaker->restIfQuiet();
 }
 
 // Writes the stream's frames from `from`, mixed: at `from` itself, or
 // `absolute` false, where the last write ended.
-void CueSpeaker::Write(std::int64_t from, std::size_t frames, bool absolute) {
+void CueSpeaker::write(std::int64_t from, std::size_t frames, bool absolute) {
     mix_.assign(frames, 0);
-    MixIn(fading_, from, mix_);
-    MixIn(current_, from, mix_);
+    mixIn(fading_, from, mix_);
+    mixIn(current_, from, mix_);
     out_.resize(frames);
     std::transform(mix_.begin(), mix_.end(), out_.begin(), [](std::int32_t sample) {
         return static_cast<std::int16_t>(std::clamp<std::int32_t>(sample, INT16_MIN, INT16_MAX));
@@ -382,13 +377,13 @@ void CueSpeaker::Write(std::int64_t from, std::size_t frames, bool absolute) {
 // A QuietSpell after the last cue began, once the server has played out all
 // that sounded and a queue of silence after it, the stream rests: a pause
 // in silence, which cannot click.
-void CueSpeaker::RestIfQuiet() {
-    const std::int64_t sounded = std::max(current_.End(), fading_.End());
+void CueSpeaker::restIfQuiet() {
+    const std::int64_t sounded = std::max(current_.end(), fading_.end());
     if (corked_ || starting_ != nullptr || Clock::now() < lastCue_ + QuietSpell ||
-        written_ < sounded + 2 * Frames(Queued)) {
+        written_ < sounded + 2 * framesIn(Queued)) {
         return;
     }
-    Forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
+    forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
     corked_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -25,11 +26,15 @@ struct pa_threaded_mainloop;
 
 namespace quadrelle {
 
+namespace testing {
+class SpeakerProbe;
+}
+
 // Plays cue files by name, one at a time: a new cue starts within a few
 // milliseconds of the call, and the one that sounds fades out (CutFadeFrames)
 // so that the cut is not heard as a click. Each file is read once: those
 // named to read ahead as soon as the output opens, the others when first
-// asked for; one that cannot be a cue (ReadCueFile) is passed over in silence.
+// asked for; one that cannot be a cue (readCueFile) is passed over in silence.
 //
 // playCue never waits on the sound server, on a file or on the mixer: the
 // sound server's client thread does all the work. Where no server answers,
@@ -57,17 +62,8 @@ public:
 
     void playCue(const std::string& name) override;
 
-    // True while the stream is open and the cues to read ahead are read, so
-    // that a cue is heard at once, resting or not.
-    bool HasDevice() const { return ready_.load(std::memory_order_acquire); }
-    // True while the open stream rests.
-    bool Resting() const { return HasDevice() && corked_.load(std::memory_order_acquire); }
-    // How often the server found the playing stream's queue run dry, over
-    // every stream opened so far: each time, the sink played silence where
-    // the stream was due, a gap if a cue was sounding.
-    int Underflows() const { return underflows_.load(std::memory_order_acquire); }
-
 private:
+    friend class testing::SpeakerProbe;
     using Clock = std::chrono::steady_clock;
     struct Request {
         std::string name;
@@ -80,24 +76,24 @@ private:
         const CueSamples* cue = nullptr;
         std::int64_t start = 0;
         std::int64_t fadeFrom = Uncut;
-        std::int64_t End() const;
+        std::int64_t end() const;
     };
 
     // All of these run on the sound server's client thread, or with it stopped.
-    static void OnContext(pa_context* context, void* self);
-    static void OnServerInfo(pa_context* context, const pa_server_info* info, void* self);
-    static void OnStream(pa_stream* stream, void* self);
-    static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
-    static void OnTiming(pa_stream* stream, int success, void* self);
-    void Serve();
-    void Connect(Clock::time_point now);
-    void OpenStream();
-    void Drop();
-    const CueSamples* Cue(const std::string& name);
-    void StartCue(const CueSamples* cue, Clock::time_point asked);
-    void Start(const CueSamples* cue, std::int64_t at);
-    void Write(std::int64_t from, std::size_t frames, bool absolute);
-    void RestIfQuiet();
+    static void onContext(pa_context* context, void* self);
+    static void onServerInfo(pa_context* context, const pa_server_info* info, void* self);
+    static void onStream(pa_stream* stream, void* self);
+    static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
+    static void onTiming(pa_stream* stream, int success, void* self);
+    void serve();
+    void connect(Clock::time_point now);
+    void openStream();
+    void drop();
+    const CueSamples* cue(const std::string& name);
+    void startCue(const CueSamples* cue, Clock::time_point asked);
+    void start(const CueSamples* cue, std::int64_t at);
+    void write(std::int64_t from, std::size_t frames, bool absolute);
+    void restIfQuiet();
 
     const std::vector<std::string> preload_;
     std::filesystem::path folder_;
@@ -108,9 +104,15 @@ private:
     std::mutex requestsMutex_;
     std::deque<Request> requests_;  // under requestsMutex_
 
+    // What the tests read (SpeakerProbe): the stream is open and the cues to
+    // read ahead are read; it rests; how often the server found the playing
+    // stream run dry, over every stream opened so far.
     std::atomic<bool> ready_{false};
     std::atomic<bool> corked_{true};
     std::atomic<int> underflows_{0};
+    // Run on the client thread between the server's word on where it plays
+    // and the write of a cut there.
+    std::function<void()> beforeCut_;
 
     // The client thread's.
     pa_context* context_ = nullptr;
@@ -125,7 +127,7 @@ private:
     // The frame of the stream that the next write of sound begins at.
     std::int64_t written_ = 0;
     // Whether the server is PipeWire's pipewire-pulse, which takes and
-    // resumes the stream otherwise than PulseAudio (OnTiming).
+    // resumes the stream otherwise than PulseAudio (onTiming).
     bool pipeWire_ = false;
     Voice current_;
     Voice fading_;

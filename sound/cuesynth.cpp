@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
+
 namespace {
 
 constexpr int SampleRate = 44100;
@@ -36,13 +38,13 @@ constexpr double BuzzTopHz = 6000.0;
 
 using Samples = std::vector<double>;
 
-int SampleCount(double seconds) {
+int sampleCount(double seconds) {
     return static_cast<int>(std::lround(seconds * SampleRate));
 }
 
 // A raised-cosine fade in over `attack` seconds and out over `release`
 // seconds, so the wave starts and ends at rest and no click is heard.
-double Fade(int index, int count, double attack, double release) {
+double fade(int index, int count, double attack, double release) {
     const double t = static_cast<double>(index) / SampleRate;
     const double left = static_cast<double>(count - 1 - index) / SampleRate;
     double gain = 1.0;
@@ -53,21 +55,21 @@ double Fade(int index, int count, double attack, double release) {
 
 // A soft tone: the note with a faint third harmonic, dying away a little like
 // a struck bar.
-Samples Tone(double hz) {
-    const int count = SampleCount(ToneSeconds);
+Samples tone(double hz) {
+    const int count = sampleCount(ToneSeconds);
     Samples wave(count);
     for (int i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / SampleRate;
         const double phase = 2.0 * std::numbers::pi * hz * t;
         const double body = std::sin(phase) + 0.12 * std::sin(3.0 * phase);
         const double decay = std::exp(-1.5 * t);
-        wave[i] = 0.45 * body * decay * Fade(i, count, ToneAttackSeconds, ToneReleaseSeconds);
+        wave[i] = 0.45 * body * decay * fade(i, count, ToneAttackSeconds, ToneReleaseSeconds);
     }
     return wave;
 }
 
 // Sum of the harmonics of a sawtooth at `hz`, each at 1/n of the fundamental.
-double Sawtooth(double hz, double t) {
+double sawtooth(double hz, double t) {
     double value = 0.0;
     for (int n = 1; n * hz < BuzzTopHz; ++n) {
         value += std::sin(2.0 * std::numbers::pi * n * hz * t) / n;
@@ -75,47 +77,47 @@ double Sawtooth(double hz, double t) {
     return value;
 }
 
-Samples Buzz() {
-    const int count = SampleCount(BuzzSeconds);
+Samples buzz() {
+    const int count = sampleCount(BuzzSeconds);
     Samples wave(count);
     for (int i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / SampleRate;
-        wave[i] = 0.3 * Sawtooth(BuzzHz, t) * Fade(i, count, BuzzAttackSeconds, BuzzReleaseSeconds);
+        wave[i] = 0.3 * sawtooth(BuzzHz, t) * fade(i, count, BuzzAttackSeconds, BuzzReleaseSeconds);
     }
     return wave;
 }
 
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 // A canonical 44-byte RIFF header followed by the samples.
-std::string WaveFile(const Samples& wave) {
+std::string waveFile(const Samples& wave) {
     constexpr int Channels = 1;
     constexpr int BytesPerSample = 2;
     const auto dataBytes = static_cast<std::uint32_t>(wave.size() * BytesPerSample);
     std::string out = "RIFF";
-    PutLittleEndian(out, 36 + dataBytes, 4);
+    putLittleEndian(out, 36 + dataBytes, 4);
     out += "WAVEfmt ";
-    PutLittleEndian(out, 16, 4);  // size of the format chunk
-    PutLittleEndian(out, 1, 2);   // PCM
-    PutLittleEndian(out, Channels, 2);
-    PutLittleEndian(out, SampleRate, 4);
-    PutLittleEndian(out, SampleRate * Channels * BytesPerSample, 4);
-    PutLittleEndian(out, Channels * BytesPerSample, 2);
-    PutLittleEndian(out, 8 * BytesPerSample, 2);
+    putLittleEndian(out, 16, 4);  // size of the format chunk
+    putLittleEndian(out, 1, 2);   // PCM
+    putLittleEndian(out, Channels, 2);
+    putLittleEndian(out, SampleRate, 4);
+    putLittleEndian(out, SampleRate * Channels * BytesPerSample, 4);
+    putLittleEndian(out, Channels * BytesPerSample, 2);
+    putLittleEndian(out, 8 * BytesPerSample, 2);
     out += "data";
-    PutLittleEndian(out, dataBytes, 4);
+    putLittleEndian(out, dataBytes, 4);
     for (const double value : wave) {
         const double clamped = std::fmax(-1.0, std::fmin(1.0, value));
         const auto sample = static_cast<std::int16_t>(std::lround(clamped * 32767.0));
-        PutLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
+        putLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
     }
     return out;
 }
 
-bool Write(const std::string& path, const Samples& wave) {
-    const std::string bytes = WaveFile(wave);
+bool writeCue(const std::string& path, const Samples& wave) {
+    const std::string bytes = waveFile(wave);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     file.close();
@@ -135,9 +137,10 @@ int main(int argc, char** argv) {
     }
     const std::string directory = argv[1];
     bool written = true;
-    for (int panel = 0; panel < 4; ++panel) {
-        written &= Write(directory + "/" + std::to_string(panel) + ".wav", Tone(PanelNotes[panel]));
+    for (int panel = 0; panel < quadrelle::PanelCount; ++panel) {
+        written &= writeCue(directory + "/" + std::string(quadrelle::CueNames[panel]),
+                            tone(PanelNotes[panel]));
     }
-    written &= Write(directory + "/wrong.wav", Buzz());
+    written &= writeCue(directory + "/" + quadrelle::WrongCue, buzz());
     return written ? 0 : 1;
 }

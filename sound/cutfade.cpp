@@ -5,7 +5,7 @@
 
 namespace quadrelle {
 
-void FadeOut(std::span<std::int16_t> samples, int channels, int& done) {
+void fadeOut(std::span<std::int16_t> samples, int channels, int& done) {
     const std::size_t width = channels > 0 ? static_cast<std::size_t>(channels) : 1;
     for (std::size_t frame = 0; frame * width < samples.size(); ++frame) {
         const double gain = done < CutFadeFrames

@@ -15,6 +15,6 @@ inline constexpr int CutFadeFrames = 220;
 // hands them over piece by piece: `done` counts the frames of the fade gone
 // by, and advances. The gain falls along half a cosine, smooth at both ends;
 // past the fade the samples fall silent.
-void FadeOut(std::span<std::int16_t> samples, int channels, int& done);
+void fadeOut(std::span<std::int16_t> samples, int channels, int& done);
 
 }  // namespace quadrelle

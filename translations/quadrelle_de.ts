@@ -58,8 +58,44 @@
         <translation>quadrelle: kein Bildschirm, auf dem das Spiel gezeigt werden kann (%1)</translation>
     </message>
     <message>
-        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
-        <translation>quadrelle: in %1 fehlen Tondateien: %2; das Spiel läuft ohne Ton</translation>
+        <source>%1 missing</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <source>%1 unreadable</source>
+        <translation>%1 ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>%1 not a file</source>
+        <translation>%1 ist keine Datei</translation>
+    </message>
+    <message>
+        <source>%1 empty</source>
+        <translation>%1 ist leer</translation>
+    </message>
+    <message>
+        <source>%1 larger than a cue may be</source>
+        <translation>%1 ist größer, als ein Ton sein darf</translation>
+    </message>
+    <message>
+        <source>%1 not a WAV file</source>
+        <translation>%1 ist keine WAV-Datei</translation>
+    </message>
+    <message>
+        <source>%1 longer than a cue may be</source>
+        <translation>%1 ist länger, als ein Ton sein darf</translation>
+    </message>
+    <message>
+        <source>%1 not a sound the game can read</source>
+        <translation>%1 ist kein Ton, den das Spiel lesen kann</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; the game plays in silence</source>
+        <translation>quadrelle: Tondateien in %1: %2; das Spiel läuft ohne Ton</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; those cues are silent</source>
+        <translation>quadrelle: Tondateien in %1: %2; diese Töne bleiben stumm</translation>
     </message>
 </context>
 <context>

@@ -58,8 +58,44 @@
         <translation>quadrelle: no hay ninguna pantalla donde mostrar el juego (%1)</translation>
     </message>
     <message>
-        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
-        <translation>quadrelle: faltan archivos de sonido en %1: %2; el juego sigue sin sonido</translation>
+        <source>%1 missing</source>
+        <translation>falta %1</translation>
+    </message>
+    <message>
+        <source>%1 unreadable</source>
+        <translation>%1 no se puede leer</translation>
+    </message>
+    <message>
+        <source>%1 not a file</source>
+        <translation>%1 no es un archivo</translation>
+    </message>
+    <message>
+        <source>%1 empty</source>
+        <translation>%1 está vacío</translation>
+    </message>
+    <message>
+        <source>%1 larger than a cue may be</source>
+        <translation>%1 es más grande de lo que puede ser un sonido</translation>
+    </message>
+    <message>
+        <source>%1 not a WAV file</source>
+        <translation>%1 no es un archivo WAV</translation>
+    </message>
+    <message>
+        <source>%1 longer than a cue may be</source>
+        <translation>%1 es más largo de lo que puede durar un sonido</translation>
+    </message>
+    <message>
+        <source>%1 not a sound the game can read</source>
+        <translation>%1 no es un sonido que el juego pueda leer</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; the game plays in silence</source>
+        <translation>quadrelle: archivos de sonido en %1: %2; el juego sigue sin sonido</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; those cues are silent</source>
+        <translation>quadrelle: archivos de sonido en %1: %2; esos sonidos no se oirán</translation>
     </message>
 </context>
 <context>

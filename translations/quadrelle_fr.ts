@@ -58,8 +58,44 @@
         <translation>quadrelle&#xa0;: aucun écran où afficher le jeu (%1)</translation>
     </message>
     <message>
-        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
-        <translation>quadrelle&#xa0;: fichiers son absents de %1&#xa0;: %2&#x202f;; le jeu se joue sans son</translation>
+        <source>%1 missing</source>
+        <translation>%1 est absent</translation>
+    </message>
+    <message>
+        <source>%1 unreadable</source>
+        <translation>%1 est illisible</translation>
+    </message>
+    <message>
+        <source>%1 not a file</source>
+        <translation>%1 n’est pas un fichier</translation>
+    </message>
+    <message>
+        <source>%1 empty</source>
+        <translation>%1 est vide</translation>
+    </message>
+    <message>
+        <source>%1 larger than a cue may be</source>
+        <translation>%1 est plus gros qu’un son ne peut l’être</translation>
+    </message>
+    <message>
+        <source>%1 not a WAV file</source>
+        <translation>%1 n’est pas un fichier WAV</translation>
+    </message>
+    <message>
+        <source>%1 longer than a cue may be</source>
+        <translation>%1 est plus long qu’un son ne peut l’être</translation>
+    </message>
+    <message>
+        <source>%1 not a sound the game can read</source>
+        <translation>%1 n’est pas un son que le jeu sait lire</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; the game plays in silence</source>
+        <translation>quadrelle&#xa0;: fichiers son dans %1&#xa0;: %2&#x202f;; le jeu se joue sans son</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; those cues are silent</source>
+        <translation>quadrelle&#xa0;: fichiers son dans %1&#xa0;: %2&#x202f;; ces sons resteront muets</translation>
     </message>
 </context>
 <context>

@@ -58,8 +58,44 @@
         <translation>quadrelle: nessuno schermo su cui mostrare il gioco (%1)</translation>
     </message>
     <message>
-        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
-        <translation>quadrelle: file audio mancanti in %1: %2; il gioco prosegue senza audio</translation>
+        <source>%1 missing</source>
+        <translation>manca %1</translation>
+    </message>
+    <message>
+        <source>%1 unreadable</source>
+        <translation>%1 non è leggibile</translation>
+    </message>
+    <message>
+        <source>%1 not a file</source>
+        <translation>%1 non è un file</translation>
+    </message>
+    <message>
+        <source>%1 empty</source>
+        <translation>%1 è vuoto</translation>
+    </message>
+    <message>
+        <source>%1 larger than a cue may be</source>
+        <translation>%1 è più grande di quanto possa essere un suono</translation>
+    </message>
+    <message>
+        <source>%1 not a WAV file</source>
+        <translation>%1 non è un file WAV</translation>
+    </message>
+    <message>
+        <source>%1 longer than a cue may be</source>
+        <translation>%1 è più lungo di quanto possa durare un suono</translation>
+    </message>
+    <message>
+        <source>%1 not a sound the game can read</source>
+        <translation>%1 non è un suono che il gioco sappia leggere</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; the game plays in silence</source>
+        <translation>quadrelle: file audio in %1: %2; il gioco prosegue senza audio</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; those cues are silent</source>
+        <translation>quadrelle: file audio in %1: %2; quei suoni restano muti</translation>
     </message>
 </context>
 <context>

@@ -58,8 +58,44 @@
         <translation>quadrelle: ゲームを表示する画面がありません（%1）</translation>
     </message>
     <message>
-        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
-        <translation>quadrelle: %1 にサウンドファイルがありません：%2。ゲームは音なしで進みます</translation>
+        <source>%1 missing</source>
+        <translation>%1 がありません</translation>
+    </message>
+    <message>
+        <source>%1 unreadable</source>
+        <translation>%1 を読み込めません</translation>
+    </message>
+    <message>
+        <source>%1 not a file</source>
+        <translation>%1 はファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1 empty</source>
+        <translation>%1 は空です</translation>
+    </message>
+    <message>
+        <source>%1 larger than a cue may be</source>
+        <translation>%1 は音として大きすぎます</translation>
+    </message>
+    <message>
+        <source>%1 not a WAV file</source>
+        <translation>%1 は WAV ファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1 longer than a cue may be</source>
+        <translation>%1 は音として長すぎます</translation>
+    </message>
+    <message>
+        <source>%1 not a sound the game can read</source>
+        <translation>%1 はゲームが読める音ではありません</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; the game plays in silence</source>
+        <translation>quadrelle: %1 のサウンドファイル：%2。ゲームは音なしで進みます</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; those cues are silent</source>
+        <translation>quadrelle: %1 のサウンドファイル：%2。これらの音は鳴りません</translation>
     </message>
 </context>
 <context>

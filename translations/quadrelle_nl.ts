@@ -58,8 +58,44 @@
         <translation>quadrelle: geen beeldscherm om het spel op te tonen (%1)</translation>
     </message>
     <message>
-        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
-        <translation>quadrelle: geluidsbestanden ontbreken in %1: %2; het spel speelt zonder geluid</translation>
+        <source>%1 missing</source>
+        <translation>%1 ontbreekt</translation>
+    </message>
+    <message>
+        <source>%1 unreadable</source>
+        <translation>%1 is onleesbaar</translation>
+    </message>
+    <message>
+        <source>%1 not a file</source>
+        <translation>%1 is geen bestand</translation>
+    </message>
+    <message>
+        <source>%1 empty</source>
+        <translation>%1 is leeg</translation>
+    </message>
+    <message>
+        <source>%1 larger than a cue may be</source>
+        <translation>%1 is groter dan een geluid mag zijn</translation>
+    </message>
+    <message>
+        <source>%1 not a WAV file</source>
+        <translation>%1 is geen WAV-bestand</translation>
+    </message>
+    <message>
+        <source>%1 longer than a cue may be</source>
+        <translation>%1 is langer dan een geluid mag duren</translation>
+    </message>
+    <message>
+        <source>%1 not a sound the game can read</source>
+        <translation>%1 is geen geluid dat het spel kan lezen</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; the game plays in silence</source>
+        <translation>quadrelle: geluidsbestanden in %1: %2; het spel speelt zonder geluid</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; those cues are silent</source>
+        <translation>quadrelle: geluidsbestanden in %1: %2; die geluiden blijven stil</translation>
     </message>
 </context>
 <context>

@@ -58,8 +58,44 @@
         <translation>quadrelle: brak ekranu, na którym można pokazać grę (%1)</translation>
     </message>
     <message>
-        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
-        <translation>quadrelle: brak plików dźwiękowych w %1: %2; gra toczy się bez dźwięku</translation>
+        <source>%1 missing</source>
+        <translation>brak pliku %1</translation>
+    </message>
+    <message>
+        <source>%1 unreadable</source>
+        <translation>nie można odczytać %1</translation>
+    </message>
+    <message>
+        <source>%1 not a file</source>
+        <translation>%1 nie jest plikiem</translation>
+    </message>
+    <message>
+        <source>%1 empty</source>
+        <translation>%1 jest pusty</translation>
+    </message>
+    <message>
+        <source>%1 larger than a cue may be</source>
+        <translation>%1 jest większy, niż może być dźwięk</translation>
+    </message>
+    <message>
+        <source>%1 not a WAV file</source>
+        <translation>%1 nie jest plikiem WAV</translation>
+    </message>
+    <message>
+        <source>%1 longer than a cue may be</source>
+        <translation>%1 jest dłuższy, niż może trwać dźwięk</translation>
+    </message>
+    <message>
+        <source>%1 not a sound the game can read</source>
+        <translation>%1 nie jest dźwiękiem, który gra potrafi odczytać</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; the game plays in silence</source>
+        <translation>quadrelle: pliki dźwiękowe w %1: %2; gra toczy się bez dźwięku</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; those cues are silent</source>
+        <translation>quadrelle: pliki dźwiękowe w %1: %2; te dźwięki nie zabrzmią</translation>
     </message>
 </context>
 <context>

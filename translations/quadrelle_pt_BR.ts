@@ -58,8 +58,44 @@
         <translation>quadrelle: nenhuma tela onde mostrar o jogo (%1)</translation>
     </message>
     <message>
-        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
-        <translation>quadrelle: faltam arquivos de som em %1: %2; o jogo continua sem som</translation>
+        <source>%1 missing</source>
+        <translation>falta %1</translation>
+    </message>
+    <message>
+        <source>%1 unreadable</source>
+        <translation>não é possível ler %1</translation>
+    </message>
+    <message>
+        <source>%1 not a file</source>
+        <translation>%1 não é um arquivo</translation>
+    </message>
+    <message>
+        <source>%1 empty</source>
+        <translation>%1 está vazio</translation>
+    </message>
+    <message>
+        <source>%1 larger than a cue may be</source>
+        <translation>%1 é maior do que um som pode ser</translation>
+    </message>
+    <message>
+        <source>%1 not a WAV file</source>
+        <translation>%1 não é um arquivo WAV</translation>
+    </message>
+    <message>
+        <source>%1 longer than a cue may be</source>
+        <translation>%1 é mais longo do que um som pode durar</translation>
+    </message>
+    <message>
+        <source>%1 not a sound the game can read</source>
+        <translation>%1 não é um som que o jogo consiga ler</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; the game plays in silence</source>
+        <translation>quadrelle: arquivos de som em %1: %2; o jogo continua sem som</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; those cues are silent</source>
+        <translation>quadrelle: arquivos de som em %1: %2; esses sons não vão tocar</translation>
     </message>
 </context>
 <context>

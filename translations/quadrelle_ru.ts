@@ -58,8 +58,44 @@
         <translation>quadrelle: нет экрана, на котором можно показать игру (%1)</translation>
     </message>
     <message>
-        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
-        <translation>quadrelle: в %1 нет звуковых файлов: %2; игра идёт без звука</translation>
+        <source>%1 missing</source>
+        <translation>%1 отсутствует</translation>
+    </message>
+    <message>
+        <source>%1 unreadable</source>
+        <translation>%1 не удаётся прочитать</translation>
+    </message>
+    <message>
+        <source>%1 not a file</source>
+        <translation>%1 — не файл</translation>
+    </message>
+    <message>
+        <source>%1 empty</source>
+        <translation>%1 пуст</translation>
+    </message>
+    <message>
+        <source>%1 larger than a cue may be</source>
+        <translation>%1 больше, чем может быть звук</translation>
+    </message>
+    <message>
+        <source>%1 not a WAV file</source>
+        <translation>%1 — не файл WAV</translation>
+    </message>
+    <message>
+        <source>%1 longer than a cue may be</source>
+        <translation>%1 длиннее, чем может длиться звук</translation>
+    </message>
+    <message>
+        <source>%1 not a sound the game can read</source>
+        <translation>%1 — не звук, который игра может прочитать</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; the game plays in silence</source>
+        <translation>quadrelle: звуковые файлы в %1: %2; игра идёт без звука</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; those cues are silent</source>
+        <translation>quadrelle: звуковые файлы в %1: %2; эти звуки не прозвучат</translation>
     </message>
 </context>
 <context>

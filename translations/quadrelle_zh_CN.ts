@@ -58,8 +58,44 @@
         <translation>quadrelle：没有可以显示游戏的屏幕（%1）</translation>
     </message>
     <message>
-        <source>quadrelle: sound files missing from %1: %2; the game plays in silence</source>
-        <translation>quadrelle：%1 中缺少声音文件：%2；游戏将无声进行</translation>
+        <source>%1 missing</source>
+        <translation>缺少 %1</translation>
+    </message>
+    <message>
+        <source>%1 unreadable</source>
+        <translation>无法读取 %1</translation>
+    </message>
+    <message>
+        <source>%1 not a file</source>
+        <translation>%1 不是文件</translation>
+    </message>
+    <message>
+        <source>%1 empty</source>
+        <translation>%1 为空</translation>
+    </message>
+    <message>
+        <source>%1 larger than a cue may be</source>
+        <translation>%1 超过了声音允许的大小</translation>
+    </message>
+    <message>
+        <source>%1 not a WAV file</source>
+        <translation>%1 不是 WAV 文件</translation>
+    </message>
+    <message>
+        <source>%1 longer than a cue may be</source>
+        <translation>%1 超过了声音允许的时长</translation>
+    </message>
+    <message>
+        <source>%1 not a sound the game can read</source>
+        <translation>%1 不是游戏能读取的声音</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; the game plays in silence</source>
+        <translation>quadrelle：%1 中的声音文件：%2；游戏将无声进行</translation>
+    </message>
+    <message>
+        <source>quadrelle: sound files in %1: %2; those cues are silent</source>
+        <translation>quadrelle：%1 中的声音文件：%2；这些声音将不会播放</translation>
     </message>
 </context>
 <context>

@@ -30,15 +30,19 @@
 
 #include "bench/report.h"
 #include "board/mainwindow.h"
+#include "board/qtruntime.h"
+#include "game/game.h"
 #include "sound/cuespeaker.h"
 #include "tests/fakes/speakers.h"
 #include "tests/support/pulseserver.h"
 #include "tests/support/scratchdirectory.h"
+#include "tests/support/speakerprobe.h"
 
 namespace {
 
 using namespace quadrelle;
 using fake::SilentSpeaker;
+using quadrelle::testing::SpeakerProbe;
 
 struct Options {
     double seconds = 30 * 60;
@@ -276,7 +280,9 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         server->UseForThisProcess();
-        speaker = std::make_unique<CueSpeaker>();
+        // As the program makes it: the cues read ahead from beside the program.
+        speaker = std::make_unique<CueSpeaker>(
+            std::vector<std::string>(CueNames.begin(), CueNames.end()), programFolder());
         cues = static_cast<CueSpeaker*>(speaker.get());
     }
 
@@ -308,9 +314,9 @@ int main(int argc, char* argv[]) {
         QCoreApplication::quit();
     });
     QApplication::exec();
-    const char* sound = !cues               ? "silent"
-                        : cues->Resting()   ? "output resting at the end"
-                        : cues->HasDevice() ? "output playing at the end"
-                                            : "no output at the end (lost)";
+    const char* sound = !cues                            ? "silent"
+                        : SpeakerProbe::resting(*cues)   ? "output resting at the end"
+                        : SpeakerProbe::hasDevice(*cues) ? "output playing at the end"
+                                                         : "no output at the end (lost)";
     return report(options, samples, sound);
 }

@@ -16,6 +16,7 @@
 #include "sound/cuespeaker.h"
 #include "tests/e2e/robot/stats.h"
 #include "tests/support/monitorrecorder.h"
+#include "tests/support/speakerprobe.h"
 #include "tests/support/toneanalysis.h"
 #include "tests/support/wavefile.h"
 
@@ -118,7 +119,7 @@ private:
     int Random(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
 
     void Cue(const std::string& name, std::vector<Call>& calls) {
-        const bool rested = speaker_.Resting();
+        const bool rested = SpeakerProbe::resting(speaker_);
         calls.push_back({name, Clock::now(), rested});
         speaker_.playCue(name);
     }
@@ -130,7 +131,7 @@ private:
     }
     void WaitForRest() {
         const auto limit = Clock::now() + std::chrono::seconds(3);
-        while (!speaker_.Resting() && Clock::now() < limit) {
+        while (!SpeakerProbe::resting(speaker_) && Clock::now() < limit) {
             std::this_thread::sleep_for(milliseconds(10));
         }
         next_ = Clock::now();
@@ -376,9 +377,9 @@ Tally Run(const CueSpeaker& speaker, Player& player, const Judge& judge, int sec
         const auto left = std::chrono::duration<double>(seconds - tally.seconds);
         const auto length = std::min<Clock::duration>(
             TakeLength, std::chrono::duration_cast<Clock::duration>(left));
-        const int underflows = speaker.Underflows();
+        const int underflows = SpeakerProbe::underflows(speaker);
         const std::vector<Call> calls = player.PlayUntil(Clock::now() + length);
-        judge.Take(recorder.Stop(), calls, speaker.Underflows() - underflows, tally);
+        judge.Take(recorder.Stop(), calls, SpeakerProbe::underflows(speaker) - underflows, tally);
     }
     tally.stolen = steal.share();
     return tally;
@@ -398,10 +399,10 @@ int RunRhythm(int seconds) {
     }
     CueSpeaker speaker(std::vector<std::string>(CueNames.begin(), CueNames.end()));
     const auto limit = Clock::now() + std::chrono::seconds(10);
-    while (!speaker.HasDevice() && Clock::now() < limit) {
+    while (!SpeakerProbe::hasDevice(speaker) && Clock::now() < limit) {
         std::this_thread::sleep_for(milliseconds(5));
     }
-    if (!speaker.HasDevice()) {
+    if (!SpeakerProbe::hasDevice(speaker)) {
         std::fprintf(stderr, "quadrelle_sound_bench: no output device\n");
         return 1;
     }

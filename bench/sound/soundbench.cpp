@@ -26,6 +26,7 @@
 #include "tests/support/monitorrecorder.h"
 #include "tests/support/pulseserver.h"
 #include "tests/support/scratchdirectory.h"
+#include "tests/support/speakerprobe.h"
 #include "tests/support/toneanalysis.h"
 #include "tests/support/wavefile.h"
 
@@ -39,7 +40,7 @@ using std::chrono::milliseconds;
 constexpr double Audible = 0.005;
 constexpr int LatencyTrials = 30;
 constexpr int RestedTrials = 5;
-const std::vector<std::string> Cues{"0.wav", "1.wav", "2.wav", "3.wav", "wrong.wav"};
+const std::vector<std::string> Cues(CueNames.begin(), CueNames.end());
 
 struct Figures {
     std::string what;
@@ -119,7 +120,7 @@ std::optional<Latencies> Latency(CueSpeaker& speaker, const std::string& cue, in
     for (int i = 0; i < trials; ++i) {
         if (silence == Silence::Resting) {
             const auto limit = Clock::now() + std::chrono::seconds(10);
-            while (!speaker.Resting() && Clock::now() < limit) {
+            while (!SpeakerProbe::resting(speaker) && Clock::now() < limit) {
                 std::this_thread::sleep_for(milliseconds(10));
             }
         }
@@ -191,10 +192,10 @@ int main(int argc, char** argv) {
     auto speaker = std::make_unique<CueSpeaker>(
         std::vector<std::string>(CueNames.begin(), CueNames.end()), QUADRELLE_CUE_DIR);
     table.push_back({"CueSpeaker construction", "us", {Micro(Clock::now() - start)}});
-    while (!speaker->HasDevice() && Clock::now() - start < std::chrono::seconds(10)) {
+    while (!SpeakerProbe::hasDevice(*speaker) && Clock::now() - start < std::chrono::seconds(10)) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    if (!speaker->HasDevice()) {
+    if (!SpeakerProbe::hasDevice(*speaker)) {
         std::fprintf(stderr, "quadrelle_sound_bench: no output device\n");
         return 1;
     }

@@ -1,10 +1,11 @@
-// The runtime the rules get from the system: a seed that differs from game to
-// game, and the program's folder and the current folder in the system's own
-// bytes, whatever they spell.
+// The runtime the rules get from the system, a seed that differs from game to
+// game, and the program's folder in the system's own bytes, whatever they
+// spell.
 #include "board/qtruntime.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -57,17 +58,17 @@ TEST(QtRuntime, FindsItsFolderWhateverItsName) {
     EXPECT_EQ(printed, folder.string());
 }
 
-TEST(QtRuntime, EntersAFolderWhateverItsName) {
-    const testing::ScratchDirectory scratch;
-    const fs::path folder = scratch.path() / NotText;
-    fs::create_directory(folder);
-    const fs::path before = fs::current_path();
-    QtRuntime runtime;
-    ASSERT_TRUE(runtime.setCurrentDirectory(folder));
-    EXPECT_EQ(fs::current_path(), folder);
-    EXPECT_FALSE(runtime.setCurrentDirectory(folder / "nowhere"));
-    EXPECT_EQ(fs::current_path(), folder);
-    fs::current_path(before);
+// Where the system's link to the running program cannot be read, as without
+// /proc, Qt's word gives the same folder, once the application is made.
+TEST(ProgramFolder, IsFoundWithoutTheSystemsLink) {
+    const fs::path link = "/nowhere/self/exe";
+    EXPECT_EQ(programFolder(link), fs::path()) << "before the application";
+    int argc = 1;
+    char name[] = "qtruntime_test";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication app(argc, argv);
+    EXPECT_EQ(programFolder(link), programFolder());
+    EXPECT_FALSE(programFolder().empty());
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ TEST(QtRuntime, EntersAFolderWhateverItsName) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], quadrelle::PrintOption) == 0) {
-        const std::string folder = quadrelle::QtRuntime().programDirectory().string();
+        const std::string folder = quadrelle::programFolder().string();
         return std::fwrite(folder.data(), 1, folder.size(), stdout) == folder.size() ? 0 : 1;
     }
     ::testing::InitGoogleTest(&argc, argv);

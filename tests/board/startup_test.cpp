@@ -1,15 +1,22 @@
-// The one line the game gives when its cue files are not beside it, and the
-// one it gives when Qt can start no platform.
+// The one line the game gives when it cannot play some of its cue files, in
+// English and in each language it speaks, and the one it gives when Qt can
+// start no platform.
 #include "board/startup.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "board/language.h"
+#include "game/game.h"
+#include "tests/board/catalogue.h"
 #include "tests/support/scratchdirectory.h"
 
 namespace quadrelle {
@@ -17,45 +24,142 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What lies under a cue's name: the game's own cue, or something it cannot
+// play.
+enum class Lies { Cue, Empty, Text, Folder, HalfAHeader };
+
 struct Folder {
     const char* name;
-    std::vector<std::string> files;    // plain files in the folder
-    std::vector<std::string> folders;  // folders in it, by a cue's name
-    const char* missing;               // what the line names, or "" for no line
+    std::map<std::string, Lies> files;  // the names not given are missing
+    const char* faults;                 // what the line names, or "" for no line
+    const char* ending;
 };
 
-class MissingCues : public ::testing::TestWithParam<Folder> {};
+void PrintTo(const Folder& folder, std::ostream* out) {
+    *out << folder.name;
+}
 
-TEST_P(MissingCues, AreNamedWithTheirFolderInOneLine) {
+std::vector<std::string> cueNames() {
+    return {CueNames.begin(), CueNames.end()};
+}
+
+std::map<std::string, Lies> allCues() {
+    std::map<std::string, Lies> files;
+    for (const std::string_view name : CueNames) files[std::string(name)] = Lies::Cue;
+    return files;
+}
+
+std::map<std::string, Lies> allCuesBut(const std::string& name, Lies lies) {
+    std::map<std::string, Lies> files = allCues();
+    files[name] = lies;
+    return files;
+}
+
+std::map<std::string, Lies> allCuesWithout(const std::string& name) {
+    std::map<std::string, Lies> files = allCues();
+    files.erase(name);
+    return files;
+}
+
+class CueFiles : public ::testing::TestWithParam<Folder> {};
+
+// Puts `files` into a new folder `name` in `scratch`.
+fs::path laidOut(const testing::ScratchDirectory& scratch, const std::string& name,
+                 const std::map<std::string, Lies>& files) {
+    const fs::path folder = scratch.path() / name;
+    fs::create_directory(folder);
+    for (const auto& [file, lies] : files) {
+        const fs::path path = folder / file;
+        if (lies == Lies::Cue) fs::copy_file(fs::path(QUADRELLE_CUE_DIR) / "1.wav", path);
+        if (lies == Lies::Empty) std::ofstream{path};
+        if (lies == Lies::Text) std::ofstream(path) << "these are not the sounds you want\n";
+        if (lies == Lies::Folder) fs::create_directory(path);
+        if (lies == Lies::HalfAHeader)
+            std::ofstream(path) << std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
+    }
+    return folder;
+}
+
+TEST_P(CueFiles, ThatCannotBePlayedAreNamedWithWhyInOneLine) {
     const Folder& c = GetParam();
     const testing::ScratchDirectory scratch;
-    const fs::path folder = scratch.path() / "Spiele_\xfc";
-    fs::create_directory(folder);
-    for (const std::string& name : c.files) std::ofstream(folder / name) << "RIFF";
-    for (const std::string& name : c.folders) fs::create_directory(folder / name);
-
-    const std::string line =
-        missingCuesMessage(folder, {"0.wav", "1.wav", "2.wav", "3.wav", "wrong.wav"});
-    if (*c.missing == '\0') {
+    const fs::path folder = laidOut(scratch, "Spiele_\xfc", c.files);
+    const std::string line = cueFilesMessage(folder, cueNames());
+    if (*c.faults == '\0') {
         EXPECT_EQ(line, "");
     } else {
-        EXPECT_EQ(line, "quadrelle: sound files missing from " + folder.string() + ": " +
-                            c.missing + "; the game plays in silence\n");
+        EXPECT_EQ(line, "quadrelle: sound files in " + folder.string() + ": " + c.faults + "; " +
+                            c.ending + "\n");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cues, MissingCues,
+    Cues, CueFiles,
     ::testing::Values(
-        Folder{"all_there", {"0.wav", "1.wav", "2.wav", "3.wav", "wrong.wav"}, {}, ""},
-        Folder{"none", {}, {}, "0.wav, 1.wav, 2.wav, 3.wav, wrong.wav"},
-        Folder{"one", {"0.wav", "1.wav", "2.wav", "wrong.wav"}, {}, "3.wav"},
-        Folder{"a_folder_by_a_cue_s_name",
-               {"0.wav", "1.wav", "2.wav", "3.wav"},
-               {"wrong.wav"},
-               "wrong.wav"},
-        Folder{"only_others", {"4.wav", "Wrong.wav"}, {}, "0.wav, 1.wav, 2.wav, 3.wav, wrong.wav"}),
+        Folder{"all_there", allCues(), "", ""},
+        Folder{"none",
+               {},
+               "0.wav missing, 1.wav missing, 2.wav missing, 3.wav missing, wrong.wav missing",
+               "the game plays in silence"},
+        Folder{"one_missing", allCuesWithout("3.wav"), "3.wav missing", "those cues are silent"},
+        Folder{"only_others",
+               {{"4.wav", Lies::Cue}, {"Wrong.wav", Lies::Cue}},
+               "0.wav missing, 1.wav missing, 2.wav missing, 3.wav missing, wrong.wav missing",
+               "the game plays in silence"},
+        Folder{"empty", allCuesBut("2.wav", Lies::Empty), "2.wav empty", "those cues are silent"},
+        Folder{"text", allCuesBut("wrong.wav", Lies::Text), "wrong.wav not a WAV file",
+               "those cues are silent"},
+        Folder{"a_folder", allCuesBut("0.wav", Lies::Folder), "0.wav not a file",
+               "those cues are silent"},
+        Folder{"half_a_header", allCuesBut("1.wav", Lies::HalfAHeader),
+               "1.wav not a sound the game can read", "those cues are silent"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In each language the game speaks, the line is its catalogue's, with the
+// folder and the cues' names put in.
+TEST(CueFiles, AreNamedInThePlayersLanguage) {
+    const testing::ScratchDirectory scratch;
+    std::map<std::string, Lies> some = allCuesBut("2.wav", Lies::Empty);
+    some.erase("3.wav");
+    const fs::path someSilent = laidOut(scratch, "some", some);
+    const fs::path allSilent = laidOut(scratch, "none", {});
+    const std::string english = cueFilesMessage(someSilent, cueNames());
+
+    int argc = 1;
+    char program[] = "startup_test";
+    char* argv[] = {program, nullptr};
+    const QCoreApplication app(argc, argv);
+    const QList<testing::Catalogue> catalogues = testing::shippedCatalogues();
+    ASSERT_FALSE(catalogues.isEmpty());
+    for (const testing::Catalogue& c : catalogues) {
+        SCOPED_TRACE(c.language.toStdString());
+        Language language{QLocale(c.language)};
+        language.install();
+        const auto words = [&c](const char* source) { return c.translation("Startup", source); };
+        const auto folderName = [](const fs::path& folder) {
+            return QString::fromStdString(folder.string());
+        };
+
+        const QString faults =
+            words("%1 empty").arg("2.wav") + ", " + words("%1 missing").arg("3.wav");
+        const std::string some = cueFilesMessage(someSilent, cueNames());
+        EXPECT_EQ(some, words("quadrelle: sound files in %1: %2; those cues are silent")
+                                .arg(folderName(someSilent), faults)
+                                .toStdString() +
+                            "\n");
+        EXPECT_NE(some, english);
+
+        QStringList missing;
+        for (const std::string& name : cueNames()) {
+            missing << words("%1 missing").arg(QString::fromStdString(name));
+        }
+        EXPECT_EQ(cueFilesMessage(allSilent, cueNames()),
+                  words("quadrelle: sound files in %1: %2; the game plays in silence")
+                          .arg(folderName(allSilent), missing.join(", "))
+                          .toStdString() +
+                      "\n");
+    }
+}
 
 // What Qt 6 says while it fails to start a platform, as it says it: its
 // warnings by category, then its fatal message.

@@ -338,7 +338,7 @@ private slots:
         w.paints.painted = {};
         w.click(wrong);
         QCOMPARE(w.labelText(), QString("WRONG"));
-        QCOMPARE(w.speaker.names.back(), std::string("wrong.wav"));
+        QCOMPARE(w.speaker.names.back(), WrongCue);
         QTRY_VERIFY_WITH_TIMEOUT(w.drawnLit(expected), 1000);
         QTRY_COMPARE_WITH_TIMEOUT(w.labelText(), QString("Round: 1"), 3000);
         QCOMPARE(w.sequence().size(), 1u);
@@ -535,7 +535,7 @@ private slots:
         const int expected = w.digit(2);
         type(w, keyOf((expected + 1) % PanelCount));
         QCOMPARE(w.labelText(), QString("WRONG"));
-        QCOMPARE(w.speaker.names.back(), std::string("wrong.wav"));
+        QCOMPARE(w.speaker.names.back(), WrongCue);
         QCOMPARE(w.window.game().state().flashingPanel, expected);
         QVERIFY(w.window.flashTimer().interval() != 0);
         QTRY_COMPARE_WITH_TIMEOUT(w.labelText(), QString("Round: 1"), 3000);

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -128,17 +127,8 @@ private:
 class FakeRuntime final : public Runtime {
 public:
     std::uint32_t randomSeed() const override { return seed; }
-    std::filesystem::path programDirectory() const override { return programDir; }
-    bool setCurrentDirectory(const std::filesystem::path& path) override {
-        if (!allowDirectoryChange) return false;
-        currentDir = path;
-        return true;
-    }
 
     std::uint32_t seed = 12 * 3600;
-    std::filesystem::path programDir = "/opt/quadrelle";
-    std::filesystem::path currentDir = "/home/player";
-    bool allowDirectoryChange = true;
 };
 
 // The rules wired to the fake board, loaded and ready: the first game's

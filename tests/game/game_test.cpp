@@ -80,7 +80,6 @@ TEST(StartUp, LeavesAOneElementGameArmed) {
     EXPECT_EQ(rig.board.playbackTimer().interval(), 500);
     EXPECT_EQ(rig.board.flashTimer().interval(), 0);
     EXPECT_EQ(rig.board.restartTimer().interval(), 0);
-    EXPECT_EQ(rig.runtime.currentDir, rig.runtime.programDir);
     for (int i = 0; i < PanelCount; ++i) {
         EXPECT_EQ(s.colours[i][0], normalOf(i));
         EXPECT_EQ(s.colours[i][1], litOf(i));
@@ -89,15 +88,6 @@ TEST(StartUp, LeavesAOneElementGameArmed) {
     // Laid out for the opening client area, label centred.
     EXPECT_FLOAT_EQ(rig.board.panel(3).left(), 82.5f + 40);
     EXPECT_FLOAT_EQ(rig.board.label().left(), (225 - rig.board.label().width()) / 2);
-}
-
-TEST(StartUp, GoesOnWhenTheProgramFolderCannotBeEntered) {
-    Rig rig(0, false);
-    rig.runtime.allowDirectoryChange = false;
-    rig.game.startUp();
-    EXPECT_EQ(rig.runtime.currentDir, "/home/player");
-    EXPECT_EQ(rig.state().sequence.size(), 1u);
-    EXPECT_EQ(rig.board.playbackTimer().interval(), 500);
 }
 
 TEST(StartUp, TheDesignColourIsTheNormalColourInPlay) {
@@ -306,7 +296,7 @@ TEST(WrongPress, FlashesTheExpectedPanelThenStartsANewGame) {
     EXPECT_EQ(rig.state().flashingPanel, expected);
     EXPECT_EQ(rig.board.flashTimer().interval(), 10);
     EXPECT_EQ(std::vector<Cue>(rig.speaker.cues.end() - 2, rig.speaker.cues.end()),
-              (std::vector<Cue>{{t, std::to_string(pressed) + ".wav"}, {r, "wrong.wav"}}));
+              (std::vector<Cue>{{t, std::string(CueNames[pressed])}, {r, WrongCue}}));
 
     // Lit after odd ticks, normal after even ones; the fifteenth lights and
     // darkens it in the same tick.

@@ -16,12 +16,12 @@
 #           is unpacked into a scratch root instead, its control fields
 #           checked, with games/quadrelle, its copyright file and changelog.
 # Either way the command must be a relative link to the program in
-# PROGRAM_DIR (relative to the prefix) with its five cue files beside it, and
-# the tree must hold the manual page, the desktop entry, the metainfo and the
-# icons, and the program its catalogues. Then the installed program is started
-# through the link from another directory, under the private sound server that
-# WITH_SERVERS starts, and must move into its own folder, where the cues are,
-# find them there and keep running until it is stopped.
+# PROGRAM_DIR (relative to the prefix) with its cue files beside it (named in
+# QUADRELLE_CUE_NAMES, as the rules play them), and the tree must hold the
+# manual page, the desktop entry, the metainfo and the icons, and the program
+# its catalogues. Then the installed program is started through the link from
+# another directory, under the private sound server that WITH_SERVERS starts,
+# and must find its cues beside itself and keep running until it is stopped.
 set -euo pipefail
 
 if [ "$#" -ne 6 ] && ! { [ "$1" = start ] && [ "$#" -eq 7 ]; }; then
@@ -30,6 +30,8 @@ if [ "$#" -ne 6 ] && ! { [ "$1" = start ] && [ "$#" -eq 7 ]; }; then
 fi
 mode=$1 dir=$2 app_id=$3 program_dir=$4 version=$5 with_servers=$6
 self=$(realpath "$0")
+read -r -a cues <<<"${QUADRELLE_CUE_NAMES:-}"
+[ "${#cues[@]}" -gt 0 ] || { echo "check-install.sh: QUADRELLE_CUE_NAMES names no cue" >&2; exit 2; }
 # A byte that is no character in UTF-8: the Latin-1 u with diaeresis.
 not_text=$'\xfc'
 
@@ -189,7 +191,7 @@ check_layout() {
     [ -n "$english" ] && [ -n "$german" ] && [ "$german" != "$english" ] ||
         fail "the installed program does not speak German: '$german'"
     local cue
-    for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
+    for cue in "${cues[@]}"; do
         file -b "$prefix/$program_dir/$cue" 2>/dev/null | grep -q 'WAVE audio' ||
             fail "$program_dir/$cue is not a WAV file beside the program"
     done
@@ -225,42 +227,23 @@ check_layout() {
         fail "no scalable SVG icon"
 }
 
-# Started through the link from elsewhere, the program must move into the
-# folder of its real file, where the cues are, find them, and go on running
-# there.
+# Started through the link from elsewhere, the program must find its cues in
+# the folder of its real file, and go on running.
 check_start() {
     local prefix=$1 command_dir=$2
-    local home
-    home=$(realpath "$prefix/$program_dir")
     mkdir "$work/elsewhere"
     (cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen exec "$prefix/$command_dir/quadrelle") \
         >"$work/game.log" 2>&1 &
     game_pid=$!
-    local cwd=""
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        cwd=$(readlink "/proc/$game_pid/cwd" 2>/dev/null || true)
-        [ "$cwd" = "$home" ] && break
-        sleep 0.1
-    done
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        fail "the program ended at start-up"
-    elif [ "$cwd" != "$home" ]; then
-        fail "the program runs in '$cwd', not in its own folder $home"
-    else
-        # Long enough for the first cue of the first game.
-        sleep 1.5
-        kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
-        for cue in 0.wav 1.wav 2.wav 3.wav wrong.wav; do
-            [ -f "/proc/$game_pid/cwd/$cue" ] || fail "$cue is not in the program's current folder"
-        done
-    fi
+    # Long enough for the first cue of the first game.
+    sleep 1.5
+    kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
     if kill -0 "$game_pid" 2>/dev/null; then
         kill -TERM "$game_pid"
     fi
     wait "$game_pid" 2>/dev/null || true
     game_pid=""
-    grep -q 'sound files missing' "$work/game.log" && fail "the program did not find its cues"
+    grep -q '^quadrelle: sound files' "$work/game.log" && fail "the program did not play its cues"
     if [ "$failures" -ne 0 ]; then
         echo "--- the program's output:" >&2
         cat "$work/game.log" >&2

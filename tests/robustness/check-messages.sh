@@ -120,7 +120,7 @@ cp "$program" "$work/bin/quadrelle"
 "$with_servers" --display --sound=pulseaudio "$self" play "$work/bin/quadrelle" "$work/copied.log" ||
     fail "the copied program did not play"
 expect_line "only the program, copied" "$work/copied.log" \
-    "^quadrelle: sound files missing from $work/bin: 0\.wav, 1\.wav, 2\.wav, 3\.wav, wrong\.wav; the game plays in silence\$"
+    "^quadrelle: sound files in $work/bin: 0\.wav missing, 1\.wav missing, 2\.wav missing, 3\.wav missing, wrong\.wav missing; the game plays in silence\$"
 
 # Beside its cues, whether the sound plays or there is no server to play it.
 "$with_servers" --display --sound=pulseaudio "$self" play "$program" "$work/sound.log" ||

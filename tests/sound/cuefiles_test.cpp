@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game.h"
 #include "tests/support/toneanalysis.h"
@@ -16,8 +17,9 @@ namespace quadrelle::testing {
 namespace {
 
 constexpr int Rate = 44100;
-const std::array<std::string, 4> PanelCues{"0.wav", "1.wav", "2.wav", "3.wav"};
-const std::string WrongCue = "wrong.wav";
+// The cues, as the rules name them, and the panels' among them.
+const std::vector<std::string> AllCues(quadrelle::CueNames.begin(), quadrelle::CueNames.end());
+const std::vector<std::string> PanelCues(AllCues.begin(), AllCues.begin() + quadrelle::PanelCount);
 
 WaveFile Load(const std::string& name) {
     const auto path = std::filesystem::path(QUADRELLE_CUE_DIR) / name;
@@ -98,12 +100,10 @@ TEST_P(EveryCue, StartsAndEndsAtRestWithoutClipping) {
     EXPECT_LT(peak, 0.95) << "no sample at full scale";
 }
 
-INSTANTIATE_TEST_SUITE_P(CueFiles, EveryCue,
-                         ::testing::Values("0.wav", "1.wav", "2.wav", "3.wav", "wrong.wav"),
-                         [](const auto& info) {
-                             return info.param == "wrong.wav" ? std::string("wrong")
-                                                              : "panel" + info.param.substr(0, 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(CueFiles, EveryCue, ::testing::ValuesIn(AllCues), [](const auto& info) {
+    return info.param == quadrelle::WrongCue ? std::string("wrong")
+                                             : "panel" + info.param.substr(0, 1);
+});
 
 // A panel lights for 500 ms; its tone fills nearly all of it and stops before
 // the next light.

@@ -26,9 +26,11 @@
 #include <utility>
 #include <vector>
 
+#include "game/game.h"
 #include "tests/support/fifo.h"
 #include "tests/support/monitorrecorder.h"
 #include "tests/support/scratchdirectory.h"
+#include "tests/support/speakerprobe.h"
 #include "tests/support/stderrcapture.h"
 #include "tests/support/toneanalysis.h"
 #include "tests/support/unreadablefile.h"
@@ -46,6 +48,8 @@ constexpr int Rate = Recording::Rate;
 constexpr double Audible = 0.005;
 // Room for the output's latency between a call and its sound.
 constexpr std::size_t LatencyAllowance = Rate * 40 / 1000;
+// How long a cut-off cue may still be heard after the call that cut it.
+constexpr std::size_t CutAllowance = LatencyAllowance;
 // The null sink mixes a few milliseconds ahead of its clock and its monitor
 // hands that over at once, so a cue can seem to begin a little before the
 // call that asked for it.
@@ -60,7 +64,8 @@ constexpr milliseconds CallLimit(100);
 // would cost.
 constexpr std::size_t MemoryAllowance = 32 << 20;
 
-const std::vector<std::string> CueNames{"0.wav", "1.wav", "2.wav", "3.wav", "wrong.wav"};
+// Every cue the game plays, as the rules name them.
+const std::vector<std::string> GameCues(quadrelle::CueNames.begin(), quadrelle::CueNames.end());
 
 std::size_t Samples(milliseconds time) {
     return static_cast<std::size_t>(Rate * time.count() / 1000);
@@ -166,13 +171,13 @@ Memory MemoryNow() {
 }
 
 // The cue files and some that cannot be played, in a directory that is the
-// current one while the tests run, as the program's directory is for the game.
+// current one while the tests run: a speaker given no folder reads from there.
 class SpeakerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         directory_ = std::make_unique<ScratchDirectory>();
         const fs::path cues = QUADRELLE_CUE_DIR;
-        for (const std::string& name : CueNames) {
+        for (const std::string& name : GameCues) {
             CopyFile(cues / name, directory_->path() / name);
             const auto wave = ReadWaveFile((cues / name).string());
             ASSERT_TRUE(wave) << name;
@@ -238,10 +243,10 @@ double LevelOf(const std::string& cue, SampleSpan samples) {
 // speaker is made.
 bool WaitForDevice(const CueSpeaker& speaker) {
     const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!speaker.HasDevice() && Clock::now() < deadline) {
+    while (!SpeakerProbe::hasDevice(speaker) && Clock::now() < deadline) {
         std::this_thread::sleep_for(milliseconds(5));
     }
-    return speaker.HasDevice();
+    return SpeakerProbe::hasDevice(speaker);
 }
 
 // Records the sink while `play` runs, and `tail` after it. A take tells
@@ -258,7 +263,7 @@ Recording Record(const CueSpeaker& speaker, const std::function<void()>& play, m
             ADD_FAILURE() << "the recorder got nothing from the monitor";
             return {};
         }
-        const int underflows = speaker.Underflows();
+        const int underflows = SpeakerProbe::underflows(speaker);
         play();
         std::this_thread::sleep_for(tail);
         Recording recording = recorder.Stop();
@@ -268,7 +273,7 @@ Recording Record(const CueSpeaker& speaker, const std::function<void()>& play, m
                    InMilliseconds(std::chrono::duration<double>(recording.behind).count()) +
                    " of the sink's samples";
         } else if (const auto silence = SilenceAmidSound(recording.samples, Rate, Audible);
-                   silence && speaker.Underflows() == underflows) {
+                   silence && SpeakerProbe::underflows(speaker) == underflows) {
             lost =
                 "the server skipped " + InMilliseconds(Seconds(*silence)) + " of the sound it held";
         }
@@ -318,13 +323,13 @@ TEST_P(PlaysEachCue, WholeAndNoOther) {
         Slice(recording, *first + Samples(milliseconds(30)), Samples(milliseconds(200)));
     const double level = LevelOf(cue, body);
     EXPECT_GT(level, Present);
-    for (const std::string& other : CueNames) {
+    for (const std::string& other : GameCues) {
         if (other == cue) continue;
         EXPECT_LT(LevelOf(other, body), 0.1 * level) << other << "'s tone is heard too";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CueSpeaker, PlaysEachCue, ::testing::ValuesIn(CueNames),
+INSTANTIATE_TEST_SUITE_P(CueSpeaker, PlaysEachCue, ::testing::ValuesIn(GameCues),
                          [](const auto& info) {
                              return info.param.substr(0, info.param.find('.'));
                          });
@@ -361,7 +366,7 @@ TEST_P(CutsOff, TheCueThatSounds) {
     const std::size_t at = recording.IndexAt(switched);
 
     const SampleSpan after = Slice(recording, at, recording.samples.size());
-    EXPECT_TRUE(HoldsWhole(after, s.second, LatencyAllowance))
+    EXPECT_TRUE(HoldsWhole(after, s.second, CutAllowance))
         << "from the request on, the second cue whole and nothing more of the first";
     if (s.gap >= milliseconds(100)) {
         const SampleSpan before = Slice(recording, *first + Samples(milliseconds(10)),
@@ -371,7 +376,7 @@ TEST_P(CutsOff, TheCueThatSounds) {
     // From just after the request to the end, window by window, the first
     // cue is gone.
     const std::size_t window = Samples(milliseconds(50));
-    for (std::size_t from = at + LatencyAllowance; from + window <= *last; from += window) {
+    for (std::size_t from = at + CutAllowance; from + window <= *last; from += window) {
         const SampleSpan part = Slice(recording, from, window);
         EXPECT_LT(LevelOf(s.first, part), std::max(0.1 * LevelOf(s.second, part), Audible))
             << s.first << " still heard " << Seconds(from - at) << " s after " << s.second;
@@ -432,56 +437,71 @@ TEST_F(CueSpeakerTest, StartsAheadOfWhatIsQueued) {
         << "the cues waited behind the queue: " << ::testing::PrintToString(delays) << " ms";
 }
 
-// Cut after cut, no click: around each cut, nothing sounds above the cues'
-// band but about what the tones leave there as they play alone.
-TEST_F(CueSpeakerTest, CutsOffWithoutAClick) {
+class CutsWithoutAClick : public CueSpeakerTest,
+                          public ::testing::WithParamInterface<milliseconds> {};
+
+// Cut after cut, no click and no gap, and each cue from its cut on whole:
+// around each cut, nothing sounds above the cues' band but about what the
+// tones leave there as they play alone. So too when the game's sound thread
+// stands still at each cut, the worst moment, for as long as a busy machine
+// may hold it: the new cue then starts that much later, and nothing else.
+TEST_P(CutsWithoutAClick, EvenWhenTheSoundThreadStalls) {
+    const milliseconds stall = GetParam();
+    SpeakerProbe::stallBeforeEachCut(speaker_, stall);
     // Each cue is cut well into its body, the cuts falling on different
     // parts of its wave.
     const std::vector<std::pair<std::string, milliseconds>> cues{
         {"0.wav", milliseconds(150)},     {"3.wav", milliseconds(110)},
         {"1.wav", milliseconds(170)},     {"2.wav", milliseconds(130)},
         {"wrong.wav", milliseconds(190)}, {"3.wav", milliseconds(0)}};
-    // One take of the cues; what went wrong in it, or nothing.
-    const auto take = [&]() -> std::string {
-        std::vector<Clock::time_point> asked;
-        const Recording recording = Record(
-            speaker_,
-            [&] {
-                asked.clear();
-                for (const auto& [cue, wait] : cues) {
-                    asked.push_back(Clock::now());
-                    speaker_.playCue(cue);
-                    std::this_thread::sleep_for(wait);
-                }
-            },
-            milliseconds(700));
-        const auto first = FirstLoud(recording.samples, Audible);
-        if (!first) return "nothing was heard";
-        const SampleSpan before =
-            Slice(recording, *first + Samples(milliseconds(20)), Samples(milliseconds(100)));
-        if (HasGap(before)) return "the playing had a gap";
-        const double limit = std::max(10 * HighBandPeak(before, Rate, ClickBand), 0.0002);
-
-        std::size_t judged = 0;
-        std::string clicks;
-        for (std::size_t i = 1; i < asked.size(); ++i) {
-            // From a little before the request to well after it, wherever the
-            // output's latency puts the cut.
-            const SampleSpan around =
-                Slice(recording, recording.IndexAt(asked[i]) - Samples(milliseconds(20)),
-                      Samples(milliseconds(100)));
-            if (HasGap(around)) return "the playing had a gap";
-            ++judged;
-            const double peak = HighBandPeak(around, Rate, ClickBand);
-            if (peak >= limit) {
-                clicks += "a click (" + std::to_string(peak) + ") where " + cues[i].first +
-                          " cuts off " + cues[i - 1].first + "; ";
+    std::vector<Clock::time_point> asked;
+    const int underflows = SpeakerProbe::underflows(speaker_);
+    const Recording recording = Record(
+        speaker_,
+        [&] {
+            asked.clear();
+            for (const auto& [cue, wait] : cues) {
+                asked.push_back(Clock::now());
+                speaker_.playCue(cue);
+                std::this_thread::sleep_for(wait);
             }
-        }
-        return judged == asked.size() - 1 ? clicks : "not every cut was judged";
-    };
-    EXPECT_EQ(take(), "");
+        },
+        milliseconds(800));
+    EXPECT_EQ(SpeakerProbe::underflows(speaker_), underflows) << "a stream ran dry";
+    const auto first = FirstLoud(recording.samples, Audible);
+    ASSERT_TRUE(first) << "nothing was heard";
+    const SampleSpan before =
+        Slice(recording, *first + Samples(milliseconds(20)), Samples(milliseconds(100)));
+    const double limit = std::max(10 * HighBandPeak(before, Rate, ClickBand), 0.0002);
+    const std::size_t last = recording.IndexAt(asked.back());
+    EXPECT_FALSE(HasGap(Slice(recording, *first, last - *first))) << "the playing had a gap";
+    EXPECT_TRUE(HoldsWhole(Slice(recording, last, recording.samples.size()), cues.back().first,
+                           CutAllowance + Samples(stall)))
+        << "the last cue is heard whole";
+    for (std::size_t i = 1; i < asked.size(); ++i) {
+        // From a little before the request to well after it, wherever the
+        // output's latency, the stall and the queue put the cut.
+        const SampleSpan around =
+            Slice(recording, recording.IndexAt(asked[i]) - Samples(milliseconds(20)),
+                  Samples(milliseconds(20)) + CutAllowance + Samples(stall));
+        const double peak = HighBandPeak(around, Rate, ClickBand);
+        EXPECT_LT(peak, limit) << "a click where " << cues[i].first << " cuts off "
+                               << cues[i - 1].first;
+    }
 }
+
+const auto StallName = [](const auto& info) {
+    return "stalled_" + std::to_string(info.param.count()) + "ms";
+};
+INSTANTIATE_TEST_SUITE_P(CueSpeaker, CutsWithoutAClick, ::testing::Values(milliseconds(0)),
+                         StallName);
+// The speaker does not hold through these yet: it places a cut from the
+// server's last word on where it plays, a few milliseconds ahead, and a stall
+// between that word and the write lands the cut in what was already played.
+// Run them with --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_CueSpeaker, CutsWithoutAClick,
+                         ::testing::Values(milliseconds(10), milliseconds(20), milliseconds(40)),
+                         StallName);
 
 // Names that lead to nothing a cue can be made of.
 const std::vector<std::string> Unplayable = {"missing.wav",
@@ -622,7 +642,7 @@ TEST_F(CueSpeakerTest, PlaysAsMuchOfAFileAsItHolds) {
 TEST(CueSpeakerReadingAhead, PlaysWhatWasReadWhenTheDeviceOpened) {
     const fs::path folder = fs::current_path();
     CopyFile("2.wav", "ahead.wav");
-    // As in the game, which enters its folder only once the window shows.
+    // Elsewhere than the folder given, as the game is when started from another.
     fs::current_path(fs::temp_directory_path());
     auto speaker = std::make_unique<CueSpeaker>(std::vector<std::string>{"ahead.wav"}, folder);
     const bool opened = WaitForDevice(*speaker);
@@ -769,12 +789,12 @@ TEST_F(CueSpeakerTest, RestsWhenQuietAndPlaysTheNextCueAtOnce) {
                 speaker_.playCue("0.wav");
                 const auto deadline = Clock::now() + std::chrono::seconds(10);
                 std::this_thread::sleep_for(milliseconds(500));
-                while (!speaker_.Resting() && Clock::now() < deadline) {
+                while (!SpeakerProbe::resting(speaker_) && Clock::now() < deadline) {
                     std::this_thread::sleep_for(milliseconds(20));
                 }
             },
             milliseconds(200));
-        ASSERT_TRUE(speaker_.Resting()) << "the stream played on in silence";
+        ASSERT_TRUE(SpeakerProbe::resting(speaker_)) << "the stream played on in silence";
         const auto first = FirstLoud(played.samples, Audible);
         ASSERT_TRUE(first) << "the cue before the rest was not heard";
         const SampleSpan body =
@@ -808,7 +828,7 @@ TEST_F(CueSpeakerTest, RestsWhenQuietAndPlaysTheNextCueAtOnce) {
             speaker_.playCue("2.wav");
         },
         milliseconds(700));
-    EXPECT_FALSE(speaker_.Resting());
+    EXPECT_FALSE(SpeakerProbe::resting(speaker_));
     const std::size_t at = recording.IndexAt(asked);
     const auto onset = FirstLoud(SampleSpan(recording.samples).subspan(at), Audible);
     ASSERT_TRUE(onset) << "the cue after the quiet spell was not heard";

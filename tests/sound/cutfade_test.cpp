@@ -20,7 +20,7 @@ constexpr std::int16_t Loud = 20000;
 TEST(CutFade, FallsSmoothlyToSilence) {
     std::vector<std::int16_t> samples(2 * CutFadeFrames, Loud);
     int done = 0;
-    FadeOut(samples, 1, done);
+    fadeOut(samples, 1, done);
     EXPECT_EQ(samples.front(), Loud);
     // Half a cosine falls by at most pi/2 of its height over its length.
     const double largestStep = Loud * std::numbers::pi / (2 * CutFadeFrames) + 1;
@@ -43,7 +43,7 @@ TEST(CutFade, IsTheSameHoweverTheSamplesComeInPieces) {
     }
     std::vector<std::int16_t> whole = wave;
     int done = 0;
-    FadeOut(whole, Channels, done);
+    fadeOut(whole, Channels, done);
     EXPECT_EQ(done, CutFadeFrames);
     for (std::size_t i = 0; i < whole.size(); i += Channels) EXPECT_EQ(whole[i], whole[i + 1]);
 
@@ -52,7 +52,7 @@ TEST(CutFade, IsTheSameHoweverTheSamplesComeInPieces) {
         int piecesDone = 0;
         for (std::size_t at = 0; at < pieces.size(); at += Channels * frames) {
             const std::size_t length = std::min(Channels * frames, pieces.size() - at);
-            FadeOut(std::span(pieces).subspan(at, length), Channels, piecesDone);
+            fadeOut(std::span(pieces).subspan(at, length), Channels, piecesDone);
         }
         EXPECT_EQ(pieces, whole) << "in pieces of " << frames << " frames";
     }

@@ -1,4 +1,4 @@
-// What ReadCueFile makes of whatever lies under a cue's name: only a regular
+// What readCueFile makes of whatever lies under a cue's name: only a regular
 // WAVE file of a cue's size and length is read, and reading never waits.
 #include "sound/cuefile.h"
 
@@ -86,7 +86,7 @@ protected:
 
 TEST_P(ReadCueFileTest, ReadsOnlyWhatCanBeACue) {
     GetParam().make(path_);
-    const auto bytes = ReadCueFile(path_);
+    const auto bytes = readCueFile(path_);
     EXPECT_EQ(bytes.has_value(), GetParam().read);
     if (bytes) {
         EXPECT_EQ(*bytes, Read(path_)) << "read as it is";
@@ -157,7 +157,7 @@ TEST(CueFile, CutsAClaimToWhatTheFileHolds) {
     const std::uint32_t held = static_cast<std::uint32_t>(cue.size() - 44);
     Put32(cue, 40, 1u << 30);
     Write(path, cue);
-    const auto bytes = ReadCueFile(path);
+    const auto bytes = readCueFile(path);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(Get32(*bytes, 40), held);
     EXPECT_TRUE(std::equal(bytes->begin() + 44, bytes->end(), cue.begin() + 44, cue.end()));
@@ -169,7 +169,7 @@ TEST(CueFile, NeverOpensAFifo) {
     const ScratchDirectory scratch;
     const Fifo fifo(scratch.path() / "0.wav");
     ASSERT_TRUE(fifo.made());
-    EXPECT_FALSE(ReadCueFile(scratch.path() / "0.wav"));
+    EXPECT_FALSE(readCueFile(scratch.path() / "0.wav"));
     EXPECT_EQ(fifo.ReadersSeen(), 0);
 }
 
@@ -178,7 +178,7 @@ TEST(CueFile, PassesOverAFileItMayNotRead) {
     Bytes cue = Cue();
     const UnreadableFile file(scratch.path() / "0.wav", std::string(cue.begin(), cue.end()));
     if (!file.Unreadable()) GTEST_SKIP() << "a file cannot be made unreadable to this test here";
-    EXPECT_FALSE(ReadCueFile(scratch.path() / "0.wav"));
+    EXPECT_FALSE(readCueFile(scratch.path() / "0.wav"));
 }
 
 }  // namespace

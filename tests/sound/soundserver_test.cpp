@@ -20,6 +20,7 @@
 #include "tests/support/monitorrecorder.h"
 #include "tests/support/pulseserver.h"
 #include "tests/support/scratchdirectory.h"
+#include "tests/support/speakerprobe.h"
 #include "tests/support/stderrcapture.h"
 #include "tests/support/toneanalysis.h"
 #include "tests/support/wavefile.h"
@@ -73,11 +74,11 @@ protected:
     // game would; false if that did not happen before `limit`.
     static bool PlayUntil(CueSpeaker& speaker, bool hasDevice, milliseconds limit) {
         const auto deadline = Clock::now() + limit;
-        while (speaker.HasDevice() != hasDevice && Clock::now() < deadline) {
+        while (SpeakerProbe::hasDevice(speaker) != hasDevice && Clock::now() < deadline) {
             speaker.playCue("0.wav");
             std::this_thread::sleep_for(milliseconds(50));
         }
-        return speaker.HasDevice() == hasDevice;
+        return SpeakerProbe::hasDevice(speaker) == hasDevice;
     }
 
     // Whether `cue`'s tone, the strongest in its file, is heard when played now.
@@ -127,7 +128,7 @@ TEST_F(SoundServerTest, WithoutAnyPlaysSilentlyAndQuietly) {
         construction = Since(start);
         // Long enough for the start-up attempt and one more.
         slowest = PlayRound(*speaker, milliseconds(2600), milliseconds(100));
-        everHadDevice = speaker->HasDevice();
+        everHadDevice = SpeakerProbe::hasDevice(*speaker);
         start = Clock::now();
         speaker.reset();
         destruction = Since(start);
@@ -161,7 +162,7 @@ TEST_P(ServerLife, GoingAwayAndComingBack) {
     CueSpeaker speaker(GameCues());
     if (GetParam() == AtStartUp::Absent) {
         EXPECT_LT(PlayRound(speaker, milliseconds(2600), milliseconds(100)), CallLimit);
-        EXPECT_FALSE(speaker.HasDevice());
+        EXPECT_FALSE(SpeakerProbe::hasDevice(speaker));
         server = std::make_unique<PulseServer>(scratch_.path());
         ASSERT_TRUE(server->ready());
         const auto arrived = Clock::now();
@@ -254,15 +255,16 @@ TEST_F(SoundServerTest, LeavesOutCuesThatWaitedForAHungServer) {
         speaker.playCue(std::to_string(i % 4) + ".wav");
         std::this_thread::sleep_for(milliseconds(100));
     }
-    EXPECT_FALSE(speaker.HasDevice());
+    EXPECT_FALSE(SpeakerProbe::hasDevice(speaker));
     kill(pid, SIGCONT);
     MonitorRecorder recorder;
     ASSERT_TRUE(recorder.WaitUntilRunning());
     const auto limit = Clock::now() + std::chrono::seconds(10);
-    while (!speaker.HasDevice() && Clock::now() < limit) {
+    while (!SpeakerProbe::hasDevice(speaker) && Clock::now() < limit) {
         std::this_thread::sleep_for(milliseconds(5));
     }
-    ASSERT_TRUE(speaker.HasDevice()) << "the device never opened once the server answered";
+    ASSERT_TRUE(SpeakerProbe::hasDevice(speaker))
+        << "the device never opened once the server answered";
     std::this_thread::sleep_for(milliseconds(600));
     const Recording recording = recorder.Stop();
     EXPECT_FALSE(FirstLoud(recording.samples, 0.005)) << "a cue of the hang was played late";

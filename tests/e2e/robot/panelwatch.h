@@ -10,19 +10,28 @@
 #include <thread>
 #include <vector>
 
+#include "board/design.h"
+#include "game/game.h"
 #include "monoclock.h"
 #include "xscreen.h"
 
 namespace quadrelle::robot {
 
-inline constexpr int Panels = 4;
+inline constexpr int Panels = PanelCount;
+
+// The game keeps a colour as 0x00BBGGRR; the screen shows it as 0xRRGGBB.
+constexpr std::uint32_t onScreen(Colour colour) {
+    return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
+constexpr std::array<std::uint32_t, Panels> onScreen(const std::array<Colour, Panels>& colours) {
+    return {onScreen(colours[0]), onScreen(colours[1]), onScreen(colours[2]), onScreen(colours[3])};
+}
 
 // What the player sees of panels 0 to 3 (top left, top right, bottom left,
-// bottom right), as 0xRRGGBB.
-inline constexpr std::array<std::uint32_t, Panels> NormalColours{0xC00000, 0x00C000, 0x0000C0,
-                                                                 0xC0C000};
-inline constexpr std::array<std::uint32_t, Panels> LitColours{0xFF0000, 0x00FF00, 0x0000FF,
-                                                              0xFFFF00};
+// bottom right), as the game draws them.
+inline constexpr std::array<std::uint32_t, Panels> NormalColours = onScreen(design::PanelColours);
+inline constexpr std::array<std::uint32_t, Panels> LitColours = onScreen(quadrelle::LitColours);
 
 enum class Shade { Normal, Lit, Other };
 

@@ -1,0 +1,41 @@
+// What the tests and benchmarks read of a CueSpeaker beyond playCue, and the
+// stall they make it take on purpose.
+#pragma once
+
+#include <pulse/thread-mainloop.h>
+
+#include <chrono>
+#include <thread>
+
+#include "sound/cuespeaker.h"
+
+namespace quadrelle::testing {
+
+class SpeakerProbe {
+public:
+    // The output is open and the cues to read ahead are read, so that a cue
+    // is heard at once, resting or not.
+    static bool hasDevice(const CueSpeaker& speaker) {
+        return speaker.ready_.load(std::memory_order_acquire);
+    }
+    // The output is open and its stream rests.
+    static bool resting(const CueSpeaker& speaker) {
+        return hasDevice(speaker) && speaker.corked_.load(std::memory_order_acquire);
+    }
+    // How often the server found the playing stream run dry, over every
+    // stream opened so far: each time, the sink played silence where the
+    // stream was due, a gap if a cue was sounding.
+    static int underflows(const CueSpeaker& speaker) {
+        return speaker.underflows_.load(std::memory_order_acquire);
+    }
+    // From now on the speaker's client thread stands still for `stall` at
+    // the worst moment of a cut: between the server's word on where it plays
+    // and the write.
+    static void stallBeforeEachCut(CueSpeaker& speaker, std::chrono::microseconds stall) {
+        pa_threaded_mainloop_lock(speaker.mainloop_);
+        speaker.beforeCut_ = [stall] { std::this_thread::sleep_for(stall); };
+        pa_threaded_mainloop_unlock(speaker.mainloop_);
+    }
+};
+
+}  // namespace quadrelle::testing
