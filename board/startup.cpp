@@ -227,12 +227,15 @@ std::string noPlatformMessage(const std::vector<QtNote>& said, const std::string
 
 std::string cueFilesMessage(const std::filesystem::path& folder,
                             const std::vector<std::string>& names) {
+    // Between two cues named, as each language writes a list.
+    const std::string between =
+        QCoreApplication::translate("Startup", ", ", "between two cues named").toStdString();
     std::string faults;
     std::size_t silent = 0;
     for (const std::string& name : names) {
         const CueFault fault = cueFault(folder / name);
         if (fault == CueFault::None) continue;
-        faults += (faults.empty() ? "" : ", ") + filled(namedWithFault(fault), {name});
+        faults += (faults.empty() ? "" : between) + filled(namedWithFault(fault), {name});
         ++silent;
     }
     if (silent == 0) return {};

@@ -97,6 +97,11 @@
         <source>quadrelle: sound files in %1: %2; those cues are silent</source>
         <translation>quadrelle: Tondateien in %1: %2; diese Töne bleiben stumm</translation>
     </message>
+    <message>
+        <source>, </source>
+        <comment>between two cues named</comment>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>Status</name>

@@ -97,6 +97,11 @@
         <source>quadrelle: sound files in %1: %2; those cues are silent</source>
         <translation>quadrelle&#xa0;: fichiers son dans %1&#xa0;: %2&#x202f;; ces sons resteront muets</translation>
     </message>
+    <message>
+        <source>, </source>
+        <comment>between two cues named</comment>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>Status</name>

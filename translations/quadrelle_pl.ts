@@ -97,6 +97,11 @@
         <source>quadrelle: sound files in %1: %2; those cues are silent</source>
         <translation>quadrelle: pliki dźwiękowe w %1: %2; te dźwięki nie zabrzmią</translation>
     </message>
+    <message>
+        <source>, </source>
+        <comment>between two cues named</comment>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>Status</name>

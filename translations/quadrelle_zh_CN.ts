@@ -97,6 +97,11 @@
         <source>quadrelle: sound files in %1: %2; those cues are silent</source>
         <translation>quadrelle：%1 中的声音文件：%2；这些声音将不会播放</translation>
     </message>
+    <message>
+        <source>, </source>
+        <comment>between two cues named</comment>
+        <translation>，</translation>
+    </message>
 </context>
 <context>
     <name>Status</name>

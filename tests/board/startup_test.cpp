@@ -141,7 +141,7 @@ TEST(CueFiles, AreNamedInThePlayersLanguage) {
         };
 
         const QString faults =
-            words("%1 empty").arg("2.wav") + ", " + words("%1 missing").arg("3.wav");
+            words("%1 empty").arg("2.wav") + words(", ") + words("%1 missing").arg("3.wav");
         const std::string some = cueFilesMessage(someSilent, cueNames());
         EXPECT_EQ(some, words("quadrelle: sound files in %1: %2; those cues are silent")
                                 .arg(folderName(someSilent), faults)
@@ -155,7 +155,7 @@ TEST(CueFiles, AreNamedInThePlayersLanguage) {
         }
         EXPECT_EQ(cueFilesMessage(allSilent, cueNames()),
                   words("quadrelle: sound files in %1: %2; the game plays in silence")
-                          .arg(folderName(allSilent), missing.join(", "))
+                          .arg(folderName(allSilent), missing.join(words(", ")))
                           .toStdString() +
                       "\n");
     }
