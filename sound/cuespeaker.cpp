@@ -22,7 +22,7 @@ constexpr std::int64_t framesIn(std::chrono::microseconds time) {
     return time.count() * Rate / 1000000;
 }
 // How much of a playing stream must have played before the server asks for
-// more.
+// more: a small part of the queue, so that it stays nearly full.
 constexpr auto Refill = std::chrono::milliseconds(5);
 // PulseAudio may skip up to one of its periods of a stream as it starts it;
 // a cue starts behind this much silence there, and whole.
@@ -248,8 +248,11 @@ const CueSamples* CueSpeaker::cue(const std::string& name) {
 // first frames are written before the stream starts, so the server starts it
 // where it takes it up, however late this runs.
 bool CueSpeaker::startCue(const CueSamples* cue) {
-    const auto resting = std::find_if(voices_.begin(), voices_.end(),
-                                      [](const Voice& v) { return v.cue == nullptr; });
+    auto resting = voices_.end();
+    for (auto v = voices_.begin(); v != voices_.end(); ++v) {
+        if (v->cue == nullptr && (resting == voices_.end() || v->rests < resting->rests))
+            resting = v;
+    }
     if (resting == voices_.end()) return false;
     const bool cutting = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) {
         return v.cue != nullptr && v.fadeFrom == Uncut;
@@ -287,6 +290,7 @@ void CueSpeaker::write(Voice& voice, std::size_t frames) {
     forget(pa_stream_cork(voice.stream, 1, nullptr, nullptr));
     forget(pa_stream_flush(voice.stream, nullptr, nullptr));
     voice.cue = nullptr;
+    voice.rests = ++rests_;
     --playing_;
     if (!waiting_.empty()) serve();
 }

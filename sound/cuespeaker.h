@@ -52,6 +52,8 @@ public:
     // The streams' name and icon as the desktop's volume mixer shows them.
     static constexpr const char* AppName = "Quadrelle";
     static constexpr const char* IconName = "io.github.quadrelle.Quadrelle";
+    // Soon enough that the sound comes back within a turn of the server's
+    // return, seldom enough that a desktop without one costs nothing.
     static constexpr auto RetryInterval = std::chrono::seconds(2);
     // A cue that could not start within this long of the call no longer goes
     // with its light, and is left out.
@@ -88,6 +90,7 @@ private:
         const CueSamples* cue = nullptr;
         std::int64_t next = 0;
         std::int64_t fadeFrom = Uncut;
+        std::uint64_t rests = 0;
     };
 
     // All of these run on the sound server's client thread, or with it stopped.
@@ -134,6 +137,7 @@ private:
     // still be resting its stream: three streams always leave one free for a
     // cue, however fast a player presses.
     std::array<Voice, 3> voices_;
+    std::uint64_t rests_ = 0;
     CueSamples out_;
 };
 

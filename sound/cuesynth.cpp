@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "game/game.h"
+#include "sound/cuefile.h"
 
 namespace {
 
-constexpr int SampleRate = 44100;
+// The rate the speaker plays the cues at, so that nothing is resampled.
+constexpr int SampleRate = quadrelle::CueRate;
 
 // The panels sound the notes of a C major chord, low to high: C5, E5, G5, C6.
 constexpr double PanelNotes[] = {523.25, 659.26, 783.99, 1046.50};
@@ -27,6 +29,8 @@ constexpr double PanelNotes[] = {523.25, 659.26, 783.99, 1046.50};
 //
 // A panel lights for 500 ms; its tone ends a little before, so that it never
 // runs into the next element of the sequence.
+// Its start and end are shaped, so that neither clicks: a quick rise that
+// still sounds like a strike, a longer release that sounds like a decay.
 constexpr double ToneSeconds = 0.46;
 constexpr double ToneAttackSeconds = 0.008;
 constexpr double ToneReleaseSeconds = 0.08;
