@@ -21,50 +21,23 @@ constexpr std::size_t FrameBytes = sizeof(std::int16_t);
 constexpr std::int64_t framesIn(std::chrono::microseconds time) {
     return time.count() * Rate / 1000000;
 }
-// What the server holds of ours, so that a busy machine cannot run it dry,
-// and how much of it must have played before it asks for more. A cue does
-// not wait behind that queue: it is written over it.
-constexpr auto Queued = std::chrono::milliseconds(50);
+// How much of a playing stream must have played before the server asks for
+// more: a small part of the queue, so that it stays nearly full.
 constexpr auto Refill = std::chrono::milliseconds(5);
-// Where a cue starts, ahead of where the server has taken the stream (for
-// the write to reach it in time), and ahead of what it has played out, by
-// more than a busy machine's server may take to act on the write: so that a
-// cue never starts inside what was already played.
-constexpr std::int64_t LeadFrames = Rate / 1000;
-constexpr std::int64_t SafeFrames = 5 * Rate / 1000;
-// A cue whose answer from the server took longer than this waited on a hung
-// one.
-constexpr auto HungAfter = std::chrono::seconds(1);
+// PulseAudio may skip up to one of its periods of a stream as it starts it;
+// a cue starts behind this much silence there, and whole.
+constexpr std::int64_t Lead = 5 * Rate / 1000;
+// A stream rests once it holds nothing but silence after its cue and the sink
+// has played the cue's end too: resting takes back what the sink mixed ahead.
+constexpr std::int64_t RestAfter = 2 * framesIn(CueSpeaker::Queued);
 // The cues a held-up server keeps waiting, for when it answers.
 constexpr std::size_t MaxWaiting = 4;
-
-// Adds `voice`'s frames from `first` on into `mix`, faded from its cut on.
-template <typename Voice>
-void mixIn(const Voice& voice, std::int64_t first, std::span<std::int32_t> mix) {
-    const std::int64_t from = std::max(first, voice.start);
-    const std::int64_t to = std::min(first + static_cast<std::int64_t>(mix.size()), voice.end());
-    if (voice.cue == nullptr || from >= to) return;
-    CueSamples samples(voice.cue->begin() + (from - voice.start),
-                       voice.cue->begin() + (to - voice.start));
-    if (to > voice.fadeFrom) {
-        int done = static_cast<int>(from - voice.fadeFrom);
-        fadeOut(samples, 1, done);
-    }
-    std::int32_t* into = mix.data() + (from - first);
-    for (std::size_t i = 0; i < samples.size(); ++i) into[i] += samples[i];
-}
 
 void forget(pa_operation* operation) {
     if (operation != nullptr) pa_operation_unref(operation);
 }
 
 }  // namespace
-
-std::int64_t CueSpeaker::Voice::end() const {
-    if (cue == nullptr) return start;
-    const std::int64_t whole = start + static_cast<std::int64_t>(cue->size());
-    return fadeFrom == Uncut ? whole : std::min(whole, fadeFrom + CutFadeFrames);
-}
 
 CueSpeaker::CueSpeaker(std::vector<std::string> preload, std::filesystem::path folder)
     : preload_(std::move(preload)), folder_(std::move(folder)) {
@@ -118,7 +91,8 @@ void CueSpeaker::playCue(const std::string& name) {
 
 // Takes the cues asked for: of several, the latest, since each cuts off the
 // one before. Without a server, a cue asks for one again, once the last try
-// is RetryInterval old; while the stream opens, the cues wait, while fresh.
+// is RetryInterval old; while the streams open, or until one of them rests,
+// the cues wait, while fresh.
 void CueSpeaker::serve() {
     {
         const std::lock_guard lock(requestsMutex_);
@@ -137,22 +111,14 @@ void CueSpeaker::serve() {
         connect(now);
     }
     if (!ready_) return;
-    const CueSamples* latest = nullptr;
-    Clock::time_point asked;
-    for (const Request& request : waiting_) {
-        if (const CueSamples* found = cue(request.name)) {
-            latest = found;
-            asked = request.asked;
-        }
-    }
-    waiting_.clear();
-    if (latest != nullptr) startCue(latest, asked);
+    std::erase_if(waiting_, [this](const Request& r) { return cue(r.name) == nullptr; });
+    if (!waiting_.empty() && startCue(cue(waiting_.back().name))) waiting_.clear();
 }
 
 // To the server the desktop has, or the player named (PULSE_SERVER).
 void CueSpeaker::connect(Clock::time_point now) {
     lastAttempt_ = now;
-    pipeWire_ = false;
+    pulseAudio_ = false;
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, AppName);
     pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, IconName);
@@ -175,7 +141,7 @@ void CueSpeaker::onContext(pa_context* context, void* self) {
         case PA_CONTEXT_READY:
             // Answered before the stream is ready, and so before any cue.
             forget(pa_context_get_server_info(context, onServerInfo, self));
-            speaker->openStream();
+            for (Voice& voice : speaker->voices_) speaker->openStream(voice);
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
@@ -187,72 +153,78 @@ void CueSpeaker::onContext(pa_context* context, void* self) {
 }
 
 void CueSpeaker::onServerInfo(pa_context*, const pa_server_info* info, void* self) {
-    static_cast<CueSpeaker*>(self)->pipeWire_ =
+    static_cast<CueSpeaker*>(self)->pulseAudio_ =
         info != nullptr && info->server_name != nullptr &&
-        std::strstr(info->server_name, "PipeWire") != nullptr;
+        std::strstr(info->server_name, "PipeWire") == nullptr;
 }
 
 // A mono stream named for the volume mixer that opens resting, plays as soon
 // as it has sound, and goes on through a gap rather than wait to fill up.
-void CueSpeaker::openStream() {
+void CueSpeaker::openStream(Voice& voice) {
     const pa_sample_spec format{PA_SAMPLE_S16NE, Rate, 1};
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, "Sound cues");
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
-    stream_ = pa_stream_new_with_proplist(context_, "Sound cues", &format, nullptr, properties);
+    voice = {this,
+             pa_stream_new_with_proplist(context_, "Sound cues", &format, nullptr, properties)};
     pa_proplist_free(properties);
-    if (stream_ == nullptr) {
+    if (voice.stream == nullptr) {
         drop();
         return;
     }
-    written_ = 0;
-    corked_ = true;
-    pa_stream_set_state_callback(stream_, onStream, this);
-    pa_stream_set_write_callback(stream_, onWrite, this);
+    pa_stream_set_state_callback(voice.stream, onStream, &voice);
+    pa_stream_set_write_callback(voice.stream, onWrite, &voice);
     pa_stream_set_underflow_callback(
-        stream_, [](pa_stream*, void* self) { ++static_cast<CueSpeaker*>(self)->underflows_; },
+        voice.stream, [](pa_stream*, void* self) { ++static_cast<CueSpeaker*>(self)->underflows_; },
         this);
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(framesIn(Queued) * FrameBytes);
+    buffer.tlength = static_cast<std::uint32_t>(framesIn(CueSpeaker::Queued) * FrameBytes);
     buffer.prebuf = 0;
     buffer.minreq = static_cast<std::uint32_t>(framesIn(Refill) * FrameBytes);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_EARLY_REQUESTS);
-    if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
+    if (pa_stream_connect_playback(voice.stream, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
         drop();
     }
 }
 
 void CueSpeaker::onStream(pa_stream* stream, void* self) {
-    auto* speaker = static_cast<CueSpeaker*>(self);
+    auto& voice = *static_cast<Voice*>(self);
+    CueSpeaker& speaker = *voice.speaker;
     switch (pa_stream_get_state(stream)) {
         case PA_STREAM_READY:
-            for (const std::string& name : speaker->preload_) speaker->cue(name);
-            speaker->ready_ = true;
-            speaker->serve();
+            voice.ready = true;
+            if (std::all_of(speaker.voices_.begin(), speaker.voices_.end(),
+                            [](const Voice& v) { return v.ready; })) {
+                for (const std::string& name : speaker.preload_) speaker.cue(name);
+                speaker.ready_ = true;
+                speaker.serve();
+            }
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            speaker->drop();
+            speaker.drop();
             break;
         default:
             break;
     }
 }
 
-// Lets go of the stream and the connection: the next try starts afresh.
+// Lets go of the streams and the connection: the next try starts afresh.
 void CueSpeaker::drop() {
     ready_ = false;
-    corked_ = true;
-    if (stream_ != nullptr) {
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
-        stream_ = nullptr;
+    playing_ = 0;
+    for (Voice& voice : voices_) {
+        if (voice.stream != nullptr) {
+            pa_stream_set_state_callback(voice.stream, nullptr, nullptr);
+            pa_stream_set_write_callback(voice.stream, nullptr, nullptr);
+            pa_stream_set_underflow_callback(voice.stream, nullptr, nullptr);
+            pa_stream_disconnect(voice.stream);
+            pa_stream_unref(voice.stream);
+        }
+        voice = {};
     }
     if (context_ != nullptr) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
@@ -261,9 +233,6 @@ void CueSpeaker::drop() {
         context_ = nullptr;
     }
     waiting_.clear();
-    starting_ = nullptr;
-    current_ = {};
-    fading_ = {};
 }
 
 // The cue read from `name` the first time it was asked for; null if it
@@ -274,117 +243,56 @@ const CueSamples* CueSpeaker::cue(const std::string& name) {
     return found->second.get();
 }
 
-// Asks the server where it plays, for the cue to start there; a later cue
-// asked for meanwhile starts instead.
-void CueSpeaker::startCue(const CueSamples* cue, Clock::time_point asked) {
-    const bool asking = starting_ != nullptr;
-    starting_ = cue;
-    startingAsked_ = asked;
-    lastCue_ = Clock::now();
-    if (asking) return;
-    pa_operation* operation = pa_stream_update_timing_info(stream_, onTiming, this);
-    if (operation == nullptr) {
-        start(std::exchange(starting_, nullptr), written_);
-        return;
+// Starts `cue` on a resting stream, if one is free, and cuts off the cue
+// that sounds: that one fades out after what its stream holds. The new cue's
+// first frames are written before the stream starts, so the server starts it
+// where it takes it up, however late this runs.
+bool CueSpeaker::startCue(const CueSamples* cue) {
+    auto resting = voices_.end();
+    for (auto v = voices_.begin(); v != voices_.end(); ++v) {
+        if (v->cue == nullptr && (resting == voices_.end() || v->rests < resting->rests))
+            resting = v;
     }
-    pa_operation_unref(operation);
-}
-
-// The server's answer to where it plays. Playing, the cue starts as far on
-// as the server has gone since it answered, and ahead of both what it has
-// taken and what it has played out (LeadFrames, SafeFrames). Resting, it
-// starts where the server will start the stream again, and the stream plays
-// on. Either way the cue never starts inside what was already played.
-// Without an answer it starts after what is queued.
-void CueSpeaker::onTiming(pa_stream* stream, int success, void* self) {
-    auto* speaker = static_cast<CueSpeaker*>(self);
-    const CueSamples* cue = std::exchange(speaker->starting_, nullptr);
-    if (cue == nullptr || stream != speaker->stream_) return;
-    // One that waited on a hung server belongs to a light long gone.
-    if (Clock::now() - speaker->startingAsked_ > HungAfter) return;
-    std::int64_t at = speaker->written_;
-    const pa_timing_info* timing = success != 0 ? pa_stream_get_timing_info(stream) : nullptr;
-    if (timing != nullptr && timing->read_index_corrupt == 0) {
-        const auto usec = [](pa_usec_t time) { return framesIn(std::chrono::microseconds(time)); };
-        const std::int64_t index = timing->read_index / static_cast<std::int64_t>(FrameBytes);
-        if (speaker->corked_) {
-            // PulseAudio may take up to one of its periods at once as it
-            // starts a resting stream again; pipewire-pulse starts it exactly
-            // where it stopped.
-            at = index + (speaker->pipeWire_ ? 0 : SafeFrames);
-        } else {
-            const std::int64_t taken = index + usec(pa_timeval_age(&timing->timestamp));
-            const std::int64_t played = taken - usec(timing->sink_usec);
-            at = std::max(taken + LeadFrames,
-                          played + SafeFrames + usec(2 * timing->transport_usec));
-            // PipeWire's graph takes the stream a whole period at each of its
-            // cycles, and cannot give it back: the cue starts past the period
-            // a cycle may take before the write arrives. pipewire-pulse
-            // grants its period as the stream's minimum request.
-            const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream);
-            if (speaker->pipeWire_ && granted != nullptr) {
-                const auto period = static_cast<std::int64_t>(granted->minreq / FrameBytes);
-                at = std::max(at, index + period + LeadFrames);
-            }
-        }
+    if (resting == voices_.end()) return false;
+    const bool cutting = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) {
+        return v.cue != nullptr && v.fadeFrom == Uncut;
+    });
+    if (cutting && beforeCut_) beforeCut_();
+    for (Voice& voice : voices_) {
+        if (voice.cue != nullptr && voice.fadeFrom == Uncut) voice.fadeFrom = voice.next;
     }
-    if (speaker->beforeCut_ && !speaker->corked_) speaker->beforeCut_();
-    speaker->start(cue, at);
-    if (speaker->corked_) {
-        forget(pa_stream_cork(stream, 0, nullptr, nullptr));
-        speaker->corked_ = false;
-    }
-}
-
-// The cue that sounds fades out from `at` while `cue` starts there; what was
-// already written from there on is written again.
-void CueSpeaker::start(const CueSamples* cue, std::int64_t at) {
-    at = std::clamp(at, current_.start, written_);
-    if (at < current_.end()) {
-        fading_ = current_;
-        fading_.fadeFrom = at;
-    } else {
-        fading_ = {};
-    }
-    current_ = {cue, at};
-    if (at < written_) write(at, static_cast<std::size_t>(written_ - at), true);
+    resting->cue = cue;
+    resting->next = pulseAudio_ ? -Lead : 0;
+    resting->fadeFrom = Uncut;
+    write(*resting, static_cast<std::size_t>(framesIn(CueSpeaker::Queued)));
+    forget(pa_stream_cork(resting->stream, 0, nullptr, nullptr));
+    ++playing_;
+    return true;
 }
 
 void CueSpeaker::onWrite(pa_stream*, std::size_t bytes, void* self) {
-    auto* speaker = static_cast<CueSpeaker*>(self);
-    const std::size_t frames = bytes / FrameBytes;
-    if (frames == 0) return;
-    speaker->write(speaker->written_, frames, false);
-    speaker->written_ += static_cast<std::int64_t>(frames);
-    speaker->restIfQuiet();
+    auto& voice = *static_cast<Voice*>(self);
+    if (voice.cue == nullptr || bytes < FrameBytes) return;
+    voice.speaker->write(voice, bytes / FrameBytes);
 }
 
-// Writes the stream's frames from `from`, mixed: at `from` itself, or
-// `absolute` false, where the last write ended.
-void CueSpeaker::write(std::int64_t from, std::size_t frames, bool absolute) {
-    mix_.assign(frames, 0);
-    mixIn(fading_, from, mix_);
-    mixIn(current_, from, mix_);
+// Writes the voice's next frames; once it has written silence past its cue's
+// end for RestAfter, it rests, holding nothing, free for the next cue.
+void CueSpeaker::write(Voice& voice, std::size_t frames) {
     out_.resize(frames);
-    std::transform(mix_.begin(), mix_.end(), out_.begin(), [](std::int32_t sample) {
-        return static_cast<std::int16_t>(std::clamp<std::int32_t>(sample, INT16_MIN, INT16_MAX));
-    });
-    pa_stream_write(stream_, out_.data(), frames * FrameBytes, nullptr,
-                    absolute ? from * static_cast<std::int64_t>(FrameBytes) : 0,
-                    absolute ? PA_SEEK_ABSOLUTE : PA_SEEK_RELATIVE);
-}
-
-// A QuietSpell after the last cue began, once the server has played out all
-// that sounded and a queue of silence after it, the stream rests: a pause
-// in silence, which cannot click.
-void CueSpeaker::restIfQuiet() {
-    const std::int64_t sounded = std::max(current_.end(), fading_.end());
-    if (corked_ || starting_ != nullptr || Clock::now() < lastCue_ + QuietSpell ||
-        written_ < sounded + 2 * framesIn(Queued)) {
-        return;
-    }
-    forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
-    corked_ = true;
+    cueFrames(*voice.cue, voice.next, voice.fadeFrom, out_);
+    pa_stream_write(voice.stream, out_.data(), frames * FrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+    voice.next += static_cast<std::int64_t>(frames);
+    const std::int64_t end =
+        std::min(static_cast<std::int64_t>(voice.cue->size()),
+                 voice.fadeFrom == Uncut ? Uncut : voice.fadeFrom + CutFadeFrames);
+    if (voice.next < end + RestAfter) return;
+    forget(pa_stream_cork(voice.stream, 1, nullptr, nullptr));
+    forget(pa_stream_flush(voice.stream, nullptr, nullptr));
+    voice.cue = nullptr;
+    voice.rests = ++rests_;
+    --playing_;
+    if (!waiting_.empty()) serve();
 }
 
 }  // namespace quadrelle

@@ -13,16 +13,24 @@
 #include <vector>
 
 #include "game/game.h"
+#include "sound/cuefile.h"
 
 namespace {
 
-constexpr int SampleRate = 44100;
+// The rate the speaker plays the cues at, so that nothing is resampled.
+constexpr int SampleRate = quadrelle::CueRate;
 
 // The panels sound the notes of a C major chord, low to high: C5, E5, G5, C6.
 constexpr double PanelNotes[] = {523.25, 659.26, 783.99, 1046.50};
 
+// Each cue peaks at about 0.3 of full scale: at a cut the next cue starts
+// while the last few tens of milliseconds of the one before still sound, and
+// the two together stay clear of full scale.
+//
 // A panel lights for 500 ms; its tone ends a little before, so that it never
 // runs into the next element of the sequence.
+// Its start and end are shaped, so that neither clicks: a quick rise that
+// still sounds like a strike, a longer release that sounds like a decay.
 constexpr double ToneSeconds = 0.46;
 constexpr double ToneAttackSeconds = 0.008;
 constexpr double ToneReleaseSeconds = 0.08;
@@ -63,7 +71,7 @@ Samples tone(double hz) {
         const double phase = 2.0 * std::numbers::pi * hz * t;
         const double body = std::sin(phase) + 0.12 * std::sin(3.0 * phase);
         const double decay = std::exp(-1.5 * t);
-        wave[i] = 0.45 * body * decay * fade(i, count, ToneAttackSeconds, ToneReleaseSeconds);
+        wave[i] = 0.32 * body * decay * fade(i, count, ToneAttackSeconds, ToneReleaseSeconds);
     }
     return wave;
 }
@@ -82,7 +90,8 @@ Samples buzz() {
     Samples wave(count);
     for (int i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / SampleRate;
-        wave[i] = 0.3 * sawtooth(BuzzHz, t) * fade(i, count, BuzzAttackSeconds, BuzzReleaseSeconds);
+        wave[i] =
+            0.15 * sawtooth(BuzzHz, t) * fade(i, count, BuzzAttackSeconds, BuzzReleaseSeconds);
     }
     return wave;
 }

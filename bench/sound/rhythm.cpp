@@ -35,8 +35,10 @@ constexpr int Rate = Recording::Rate;
 // null sink mixes a few milliseconds ahead of its clock.
 constexpr double Audible = 0.005;
 constexpr milliseconds MixedAhead(5);
-// What of the cue before may still sound after a call that cuts it off.
-constexpr std::size_t LatencyAllowance = Rate * 40 / 1000;
+// What of the cue before may still sound after a call that cuts it off: the
+// output's latency, what the server holds of it, and its fade.
+constexpr std::size_t CutAllowance =
+    Rate * 40 / 1000 + Rate * CueSpeaker::Queued.count() / 1000 + CutFadeFrames;
 // Each take is recorded, judged and let go before the next.
 constexpr auto TakeLength = std::chrono::seconds(10);
 // The player errs at the latest in a round this long.
@@ -297,7 +299,7 @@ private:
                 tally.clippedMost = std::max(tally.clippedMost, MilliOf(file.loud - loud));
                 tally.Fault(where + ": clipped by " + std::to_string(MilliOf(file.loud - loud)) +
                             " ms");
-            } else if (loud > file.loud + slack + (afterCut ? LatencyAllowance : 0)) {
+            } else if (loud > file.loud + slack + (afterCut ? CutAllowance : 0)) {
                 ++tally.overlong;
                 tally.Fault(where + ": " + std::to_string(MilliOf(loud - file.loud)) +
                             " ms more than the cue");

@@ -97,7 +97,7 @@ TEST_P(EveryCue, StartsAndEndsAtRestWithoutClipping) {
     EXPECT_LT(PeakLevel(samples.last(edge)), 0.05) << "the last millisecond fades out";
     const double peak = PeakLevel(samples);
     EXPECT_GT(peak, 0.2) << "loud enough to hear beside other programs";
-    EXPECT_LT(peak, 0.95) << "no sample at full scale";
+    EXPECT_LT(peak, 0.35) << "two cues at once, as at a cut, stay clear of full scale";
 }
 
 INSTANTIATE_TEST_SUITE_P(CueFiles, EveryCue, ::testing::ValuesIn(AllCues), [](const auto& info) {

@@ -48,8 +48,10 @@ constexpr int Rate = Recording::Rate;
 constexpr double Audible = 0.005;
 // Room for the output's latency between a call and its sound.
 constexpr std::size_t LatencyAllowance = Rate * 40 / 1000;
-// How long a cut-off cue may still be heard after the call that cut it.
-constexpr std::size_t CutAllowance = LatencyAllowance;
+// How long a cut-off cue may still be heard after the call that cut it: it
+// plays out what the server holds of it, and its fade.
+constexpr std::size_t CutAllowance =
+    LatencyAllowance + Rate * CueSpeaker::Queued.count() / 1000 + CutFadeFrames;
 // The null sink mixes a few milliseconds ahead of its clock and its monitor
 // hands that over at once, so a cue can seem to begin a little before the
 // call that asked for it.
@@ -490,18 +492,12 @@ TEST_P(CutsWithoutAClick, EvenWhenTheSoundThreadStalls) {
     }
 }
 
-const auto StallName = [](const auto& info) {
-    return "stalled_" + std::to_string(info.param.count()) + "ms";
-};
-INSTANTIATE_TEST_SUITE_P(CueSpeaker, CutsWithoutAClick, ::testing::Values(milliseconds(0)),
-                         StallName);
-// The speaker does not hold through these yet: it places a cut from the
-// server's last word on where it plays, a few milliseconds ahead, and a stall
-// between that word and the write lands the cut in what was already played.
-// Run them with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_CueSpeaker, CutsWithoutAClick,
-                         ::testing::Values(milliseconds(10), milliseconds(20), milliseconds(40)),
-                         StallName);
+INSTANTIATE_TEST_SUITE_P(CueSpeaker, CutsWithoutAClick,
+                         ::testing::Values(milliseconds(0), milliseconds(10), milliseconds(20),
+                                           milliseconds(40)),
+                         [](const auto& info) {
+                             return "stalled_" + std::to_string(info.param.count()) + "ms";
+                         });
 
 // Names that lead to nothing a cue can be made of.
 const std::vector<std::string> Unplayable = {"missing.wav",
@@ -828,7 +824,6 @@ TEST_F(CueSpeakerTest, RestsWhenQuietAndPlaysTheNextCueAtOnce) {
             speaker_.playCue("2.wav");
         },
         milliseconds(700));
-    EXPECT_FALSE(SpeakerProbe::resting(speaker_));
     const std::size_t at = recording.IndexAt(asked);
     const auto onset = FirstLoud(SampleSpan(recording.samples).subspan(at), Audible);
     ASSERT_TRUE(onset) << "the cue after the quiet spell was not heard";

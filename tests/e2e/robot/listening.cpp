@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sound/cuespeaker.h"
 #include "tone.h"
 
 namespace quadrelle::robot {
@@ -29,7 +30,14 @@ Heard hear(const SoundRecorder& recording, const CueTones& tones, const Light& l
         return static_cast<std::size_t>(std::max(0.0, std::round(recording.indexAt(ms))));
     };
     Heard heard;
-    double from = light.litAt + std::max(lagMs, 0.0) + 10;
+    // A press's cue may cut off the one before, which sounds on under it for
+    // what the server holds of it, and its fade.
+    const double overlapMs =
+        light.kind == LightKind::Press
+            ? std::chrono::duration<double, std::milli>(CueSpeaker::Queued).count() +
+                  1000.0 * CutFadeFrames / CueRate
+            : 0.0;
+    double from = light.litAt + std::max(lagMs, 0.0) + 10 + overlapMs;
     if (light.kind == LightKind::Playback) {
         // A tenth of a second either side of the light, after a short silence.
         if (const auto at = onset(samples, indexAt(light.litAt - 100), indexAt(light.litAt + 300),
