@@ -16,17 +16,9 @@ inline constexpr const char* Title = "Quadrelle";
 // The client area below the menu bar, on the screen.
 inline constexpr Rect ClientArea{76, 152, 225, 226};
 
-// Panels 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+// Where each panel sits; their colours and names are in PanelLooks.
 inline constexpr std::array<Rect, PanelCount> Panels{Rect{20, 20, 77, 85}, Rect{112, 20, 77, 85},
                                                      Rect{20, 120, 77, 85}, Rect{112, 120, 77, 85}};
-
-// Normal colours (0x00BBGGRR): dark red, dark green, dark blue, dark yellow.
-inline constexpr std::array<Colour, PanelCount> PanelColours{0x0000C0, 0x00C000, 0xC00000,
-                                                             0x00C0C0};
-
-// Each says the panel's key too, so that a screen reader tells how to play.
-inline constexpr std::array<const char*, PanelCount> PanelNames{
-    "Red panel, key 1", "Green panel, key 2", "Blue panel, key 3", "Yellow panel, key 4"};
 
 inline constexpr Rect Label{68, 92, 45, 16};
 inline constexpr const char* LabelText = "Round:";
