@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/host.h"
+#include "game/panels.h"
 
 namespace quadrelle::design {
 
@@ -15,25 +16,9 @@ inline constexpr const char* Title = "Quadrelle";
 // The client area below the menu bar, on the screen.
 inline constexpr Rect ClientArea{76, 152, 225, 226};
 
-// Panels 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+// Where each panel sits; their colours and names are in PanelLooks.
 inline constexpr std::array<Rect, PanelCount> Panels{Rect{20, 20, 77, 85}, Rect{112, 20, 77, 85},
                                                      Rect{20, 120, 77, 85}, Rect{112, 120, 77, 85}};
-
-// Normal colours (0x00BBGGRR): dark red, dark green, dark blue, dark yellow.
-inline constexpr std::array<Colour, PanelCount> PanelColours{0x0000C0, 0x00C000, 0xC00000,
-                                                             0x00C0C0};
-
-// Marks a text for the catalogues of the game's words: lupdate reads it as Qt's
-// QT_TRANSLATE_NOOP, the compiler as the text alone, so this header needs no Qt.
-#define QUADRELLE_TRANSLATABLE(context, text) text
-
-// Each says the panel's key too, so that a screen reader tells how to play.
-// In English; the window shows them in the player's language.
-inline constexpr std::array<const char*, PanelCount> PanelNames{
-    QUADRELLE_TRANSLATABLE("Panels", "Red panel, key 1"),
-    QUADRELLE_TRANSLATABLE("Panels", "Green panel, key 2"),
-    QUADRELLE_TRANSLATABLE("Panels", "Blue panel, key 3"),
-    QUADRELLE_TRANSLATABLE("Panels", "Yellow panel, key 4")};
 
 // The window's description, for those who cannot see the board: a screen
 // reader says it first, after the window's name.

@@ -2,19 +2,12 @@
 
 #include <QPainter>
 
+#include "board/controls.h"
+#include "game/panels.h"
+
 namespace quadrelle {
 
 namespace {
-
-struct Square {
-    QColor face;
-    int column, row;
-};
-
-const Square squares[] = {{QColor(224, 32, 32), 0, 0},
-                          {QColor(32, 192, 48), 1, 0},
-                          {QColor(40, 72, 232), 0, 1},
-                          {QColor(240, 208, 32), 1, 1}};
 
 void paintSquare(QPainter& painter, const QRectF& r, QColor face, qreal bevel) {
     painter.fillRect(r, face);
@@ -40,10 +33,12 @@ QImage paintBoardIcon(int size) {
     const qreal margin = s / 16;
     const qreal cell = (s - 3 * margin) / 2;
     const qreal bevel = std::max<qreal>(1, s / 16);
-    for (const Square& sq : squares) {
-        const QRectF r(margin + sq.column * (cell + margin), margin + sq.row * (cell + margin),
-                       cell, cell);
-        paintSquare(painter, r, sq.face, bevel);
+    for (int i = 0; i < PanelCount; ++i) {
+        const int column = i % 2, row = i / 2;
+        const QRectF r(margin + column * (cell + margin), margin + row * (cell + margin), cell,
+                       cell);
+        // The lit colours: the brightest, they stand apart best on black at 16 pixels.
+        paintSquare(painter, r, toQColor(PanelLooks[i].lit), bevel);
     }
     return image;
 }

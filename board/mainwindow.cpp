@@ -17,6 +17,7 @@
 #include "board/arrangeboard.h"
 #include "board/design.h"
 #include "board/icon.h"
+#include "game/panels.h"
 
 namespace quadrelle {
 
@@ -36,14 +37,14 @@ std::array<QtPanel, PanelCount> makePanels(QWidget* client) {
     auto make = [client](int i) {
         auto* widget = new PanelWidget(i, client);
         widget->setObjectName(QStringLiteral("panel%1").arg(i));
-        widget->setAccessibleName(QCoreApplication::translate("Panels", design::PanelNames[i]));
+        widget->setAccessibleName(QCoreApplication::translate("Panels", PanelLooks[i].name));
         QtPanel panel(widget);
         const design::Rect& r = design::Panels[i];
         panel.setLeft(r.left);
         panel.setTop(r.top);
         panel.setWidth(r.width);
         panel.setHeight(r.height);
-        panel.setColour(design::PanelColours[i]);
+        panel.setColour(PanelLooks[i].normal);
         return panel;
     };
     return {make(0), make(1), make(2), make(3)};

@@ -108,7 +108,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 // A cue's name, as %1, with why it cannot be played.
 QString namedWithFault(CueFault fault) {
     switch (fault) {
-        case CueFault::None:
+        case CueFault::NoFault:
             break;
         case CueFault::Missing:
             return QCoreApplication::translate("Startup", "%1 missing");
@@ -234,7 +234,7 @@ std::string cueFilesMessage(const std::filesystem::path& folder,
     std::size_t silent = 0;
     for (const std::string& name : names) {
         const CueFault fault = cueFault(folder / name);
-        if (fault == CueFault::None) continue;
+        if (fault == CueFault::NoFault) continue;
         faults += (faults.empty() ? "" : between) + filled(namedWithFault(fault), {name});
         ++silent;
     }

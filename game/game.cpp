@@ -24,7 +24,7 @@ void Game::startUp() {
     state_.flashCount = 0;
     for (int i = 0; i < PanelCount; ++i) {
         state_.colours[i][0] = board_.panel(i).colour();
-        state_.colours[i][1] = LitColours[i];
+        state_.colours[i][1] = PanelLooks[i].lit;
     }
     board_.arrangeBoard();
     newGame();

@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "game/host.h"
+#include "game/panels.h"
 #include "game/random.h"
 
 namespace quadrelle {
-
-// Lit colours of panels 0 to 3: red, green, blue, yellow.
-inline constexpr std::array<Colour, PanelCount> LitColours{0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
 
 inline constexpr int FirstLightDelay = 500;  // from arming playback to its first light
 inline constexpr int LitTime = 500;

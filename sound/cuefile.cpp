@@ -152,7 +152,7 @@ CueFault cueFault(const std::filesystem::path& path) {
     if (!bytes) return CueFault::Unreadable;
     if (!isWave(*bytes)) return CueFault::NotAWave;
     if (!trimAndCheckWave(*bytes)) return CueFault::TooLong;
-    return decodeCue(path, CueRate) ? CueFault::None : CueFault::NotASound;
+    return decodeCue(path, CueRate) ? CueFault::NoFault : CueFault::NotASound;
 }
 
 std::optional<Bytes> readCueFile(const std::filesystem::path& path) {

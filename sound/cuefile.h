@@ -38,9 +38,9 @@ using CueSamples = std::vector<std::int16_t>;
 // 16-bit mono at `rate`; null if it cannot be played.
 std::unique_ptr<const CueSamples> decodeCue(const std::filesystem::path& path, int rate);
 
-// Why a file cannot be played as a cue; None where it can.
+// Why a file cannot be played as a cue; NoFault where it can.
 enum class CueFault {
-    None,
+    NoFault,
     Missing,
     Unreadable,
     NotAFile,

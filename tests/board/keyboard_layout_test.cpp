@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <array>
 
-#include "board/design.h"
 #include "board/mainwindow.h"
+#include "game/panels.h"
 
 using namespace quadrelle;
 
@@ -126,7 +126,7 @@ private slots:
         const std::string entered = panel < 0 ? "" : std::to_string(panel);
         QCOMPARE(window.game().state().entered, entered);
         for (int i = 0; i < PanelCount; ++i) {
-            QCOMPARE(window.panel(i).colour() == LitColours[i], i == panel);
+            QCOMPARE(window.panel(i).colour() == PanelLooks[i].lit, i == panel);
         }
         QCOMPARE(speaker.cues, heard + (panel < 0 ? 0 : 1));
 
@@ -136,7 +136,7 @@ private slots:
         // After a wrong key the due panel's flash may have begun meanwhile.
         for (int i = 0; i < PanelCount; ++i) {
             if (panel >= 0 && !right && i == window.game().state().flashingPanel) continue;
-            QCOMPARE(window.panel(i).colour(), design::PanelColours[i]);
+            QCOMPARE(window.panel(i).colour(), PanelLooks[i].normal);
         }
         QCOMPARE(window.game().state().entered, entered);
         QCOMPARE(window.playbackTimer().interval() != 0, panel >= 0 && right);
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(xdotool("keyup", "10"));
         QTRY_VERIFY_WITH_TIMEOUT(log.find(QEvent::KeyRelease, 10), 2000);
         QVERIFY(window.game().state().entered.empty());
-        QCOMPARE(window.panel(0).colour(), design::PanelColours[0]);
+        QCOMPARE(window.panel(0).colour(), PanelLooks[0].normal);
         QCOMPARE(window.flashTimer().interval(), 0);
     }
 };

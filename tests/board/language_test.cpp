@@ -96,10 +96,12 @@ private slots:
         QProcess lupdate;
         // As the build's update_translations runs it.
         const QStringList options = QString(QUADRELLE_LUPDATE_OPTIONS).split(',');
-        lupdate.start(QUADRELLE_LUPDATE, options +
-                                             QStringList{"-silent", "-I", QUADRELLE_SOURCE_DIR,
-                                                         QUADRELLE_SOURCE_DIR "/board", "-ts"} +
-                                             copies);
+        lupdate.start(
+            QUADRELLE_LUPDATE,
+            options +
+                QStringList{"-silent", "-I", QUADRELLE_SOURCE_DIR, QUADRELLE_SOURCE_DIR "/board",
+                            QUADRELLE_SOURCE_DIR "/game/panels.h", "-ts"} +
+                copies);
         QVERIFY(lupdate.waitForFinished(60000));
         QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
                  lupdate.readAllStandardError().constData());

@@ -25,6 +25,7 @@
 #include "board/language.h"
 #include "board/mainwindow.h"
 #include "board/panelkeys.h"
+#include "game/panels.h"
 #include "tests/board/catalogue.h"
 #include "tests/fakes/speakers.h"
 
@@ -69,8 +70,8 @@ public:
         const QImage image = window.clientArea()->grab().toImage();
         return image.pixelColor(window.panelWidget(panel)->geometry().center());
     }
-    bool lit(int panel) { return colourOf(panel) == toQColor(LitColours[panel]); }
-    bool normal(int panel) { return colourOf(panel) == toQColor(design::PanelColours[panel]); }
+    bool lit(int panel) { return colourOf(panel) == toQColor(PanelLooks[panel].lit); }
+    bool normal(int panel) { return colourOf(panel) == toQColor(PanelLooks[panel].normal); }
     bool playersTurn() {
         return window.playbackTimer().interval() == 0 && window.flashTimer().interval() == 0 &&
                window.restartTimer().interval() == 0;
@@ -93,7 +94,7 @@ public:
     int digit(std::size_t position) const { return sequence().at(position - 1) - '0'; }
     QString labelText() const { return window.findChild<QLabel*>("statusLine")->text(); }
 
-    bool drawnLit(int panel) const { return paints.drawn(panel, toQColor(LitColours[panel])); }
+    bool drawnLit(int panel) const { return paints.drawn(panel, toQColor(PanelLooks[panel].lit)); }
 
     PaintLog paints;
     RecordingSpeaker speaker;
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(w.window.clientArea()->size(), QSize(225, 226));
         for (int i = 0; i < PanelCount; ++i) {
             QVERIFY2(w.normal(i), qPrintable(w.colourOf(i).name()));
-            QCOMPARE(w.window.panelWidget(i)->accessibleName(), QString(design::PanelNames[i]));
+            QCOMPARE(w.window.panelWidget(i)->accessibleName(), QString(PanelLooks[i].name));
         }
         QLabel* label = w.window.findChild<QLabel*>("statusLine");
         QCOMPARE(label->text(), QString("Round: 1"));
@@ -260,7 +261,7 @@ private slots:
 
         for (int i = 0; i < PanelCount; ++i) {
             QCOMPARE(w.window.panelWidget(i)->accessibleName(),
-                     words("Panels", design::PanelNames[i]));
+                     words("Panels", PanelLooks[i].name));
         }
         QLabel* label = w.window.findChild<QLabel*>("statusLine");
         QCOMPARE(label->accessibleDescription(), words("Status", "Game status"));

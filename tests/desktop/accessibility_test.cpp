@@ -14,6 +14,7 @@
 
 #include "board/design.h"
 #include "board/mainwindow.h"
+#include "game/panels.h"
 #include "tests/fakes/speakers.h"
 
 using namespace quadrelle;
@@ -91,7 +92,7 @@ private slots:
             QAccessibleInterface* panel =
                 QAccessible::queryAccessibleInterface(window->panelWidget(i));
             QVERIFY(panel);
-            QCOMPARE(panel->text(QAccessible::Name), QString(design::PanelNames[i]));
+            QCOMPARE(panel->text(QAccessible::Name), QString(PanelLooks[i].name));
             QVERIFY(std::find(all.begin(), all.end(), panel) != all.end());
         }
         QAccessibleInterface* status = QAccessible::queryAccessibleInterface(label);

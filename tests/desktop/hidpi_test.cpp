@@ -13,6 +13,7 @@
 #include "board/controls.h"
 #include "board/design.h"
 #include "board/mainwindow.h"
+#include "game/panels.h"
 #include "tests/fakes/speakers.h"
 
 using namespace quadrelle;
@@ -26,7 +27,7 @@ int ownerOf(QRgb pixel) {
     const QColor colour = QColor::fromRgb(pixel);
     if (colour == QColor(Qt::black)) return -1;
     for (int i = 0; i < PanelCount; ++i)
-        if (colour == toQColor(design::PanelColours[i]) || colour == toQColor(LitColours[i]))
+        if (colour == toQColor(PanelLooks[i].normal) || colour == toQColor(PanelLooks[i].lit))
             return i;
     return -2;
 }

@@ -1,11 +1,14 @@
 // The scalable icon is written by hand; the bitmap icons and the window's icon
-// are painted by paintBoardIcon. Both must show the same board.
+// are painted by paintBoardIcon. Both must show the same board, in the colours
+// of the game's table of the panels.
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTest>
 #include <algorithm>
 
+#include "board/controls.h"
 #include "board/icon.h"
+#include "game/panels.h"
 
 namespace {
 
@@ -18,6 +21,12 @@ QImage renderSvg(int size) {
     renderer.render(&painter);
     return image;
 }
+
+// The squares' top left corners on a grid of 32, in the panels' order.
+const struct {
+    const char* name;
+    QPointF origin;
+} squares[] = {{"red", {2, 2}}, {"green", {17, 2}}, {"blue", {2, 17}}, {"yellow", {17, 17}}};
 
 int distance(QColor a, QColor b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
@@ -36,6 +45,20 @@ private slots:
         QCOMPARE(renderer.viewBoxF().width(), renderer.viewBoxF().height());
     }
 
+    // The faces show the panels' lit colours, on both icons.
+    void facesShowTheLitColours() {
+        constexpr int size = 32;
+        const QImage svg = renderSvg(size);
+        QVERIFY(!svg.isNull());
+        const QImage painted = quadrelle::paintBoardIcon(size);
+        for (int i = 0; i < quadrelle::PanelCount; ++i) {
+            const QPoint face = (squares[i].origin + QPointF(6.5, 6.5)).toPoint();
+            const QColor lit = quadrelle::toQColor(quadrelle::PanelLooks[i].lit);
+            QCOMPARE(svg.pixelColor(face), lit);
+            QCOMPARE(painted.pixelColor(face), lit);
+        }
+    }
+
     // Points on a grid of 32 across the icon, inside each part of the design:
     // margins, faces and bevels. At 16 pixels the design's edges fall inside
     // pixels, which the SVG smooths; the theme shows the painted PNG there.
@@ -50,11 +73,6 @@ private slots:
                      {"light left", {1, 6.5}},
                      {"dark bottom", {6.5, 12}},
                      {"dark right", {12, 6.5}}};
-        const struct {
-            const char* name;
-            QPointF origin;
-        } squares[] = {
-            {"red", {2, 2}}, {"green", {17, 2}}, {"blue", {2, 17}}, {"yellow", {17, 17}}};
         for (int size : {32, 48, 256}) {
             for (const auto& square : squares)
                 for (const auto& part : parts)

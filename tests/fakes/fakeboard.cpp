@@ -4,6 +4,7 @@
 
 #include "board/arrangeboard.h"
 #include "board/design.h"
+#include "game/panels.h"
 
 namespace quadrelle::fake {
 
@@ -58,7 +59,7 @@ FakeBoard::FakeBoard(VirtualClock& clock, Game*& game)
         panels_[i].setTop(static_cast<float>(r.top));
         panels_[i].setWidth(static_cast<float>(r.width));
         panels_[i].setHeight(static_cast<float>(r.height));
-        panels_[i].setColour(design::PanelColours[i]);
+        panels_[i].setColour(PanelLooks[i].normal);
     }
     colourLog.clear();
     label_.setText(design::LabelText);

@@ -381,7 +381,7 @@ Snapshot Storm::snapshot() {
 std::vector<int> Storm::litPanels() {
     std::vector<int> lit;
     for (int i = 0; i < PanelCount; ++i) {
-        if (rig_.board.panel(i).colour() == LitColours[i]) lit.push_back(i);
+        if (rig_.board.panel(i).colour() == PanelLooks[i].lit) lit.push_back(i);
     }
     return lit;
 }
@@ -407,7 +407,7 @@ void Storm::check(const char* after) {
 void Storm::checkColours() {
     const GameState& s = rig_.state();
     for (int i = 0; i < PanelCount; ++i) {
-        if (s.colours[i][0] != design::PanelColours[i] || s.colours[i][1] != LitColours[i]) {
+        if (s.colours[i][0] != PanelLooks[i].normal || s.colours[i][1] != PanelLooks[i].lit) {
             fail("the colours of panel " + std::to_string(i) + " changed");
         }
         const Colour c = rig_.board.panel(i).colour();

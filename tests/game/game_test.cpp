@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 
-#include "board/design.h"
 #include "game/game.h"
 #include "tests/fakes/fakeboard.h"
 
@@ -21,10 +20,10 @@ int digitAt(const std::string& text, std::size_t position) {
 }
 
 Colour normalOf(int panel) {
-    return design::PanelColours[panel];
+    return PanelLooks[panel].normal;
 }
 Colour litOf(int panel) {
-    return LitColours[panel];
+    return PanelLooks[panel].lit;
 }
 
 // What the screen and the speaker should show for a playback armed at `armed`

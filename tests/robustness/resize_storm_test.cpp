@@ -12,6 +12,7 @@
 #include "board/controls.h"
 #include "board/design.h"
 #include "board/mainwindow.h"
+#include "game/panels.h"
 #include "tests/fakes/speakers.h"
 
 using namespace quadrelle;
@@ -223,7 +224,7 @@ public:
             turn();
             for (int i = 0; i < PanelCount; ++i) {
                 const Colour c = window.panel(i).colour();
-                QVERIFY(c == design::PanelColours[i] || c == LitColours[i]);
+                QVERIFY(c == PanelLooks[i].normal || c == PanelLooks[i].lit);
             }
         }
         if (QTest::currentTestFailed()) return;
@@ -246,8 +247,8 @@ std::vector<Change> playback(const std::string& sequence, std::size_t shown) {
     std::vector<Change> changes;
     for (std::size_t j = 0; j < shown; ++j) {
         const int d = sequence[j] - '0';
-        changes.push_back({d, LitColours[d]});
-        changes.push_back({d, design::PanelColours[d]});
+        changes.push_back({d, PanelLooks[d].lit});
+        changes.push_back({d, PanelLooks[d].normal});
     }
     return changes;
 }
@@ -305,8 +306,8 @@ private slots:
         // order the colours do not tell, so each panel is followed apart.
         std::vector<Change> flash;
         for (int blink = 0; blink < FlashTicks / 2; ++blink) {
-            flash.push_back({expected, LitColours[expected]});
-            flash.push_back({expected, design::PanelColours[expected]});
+            flash.push_back({expected, PanelLooks[expected].lit});
+            flash.push_back({expected, PanelLooks[expected].normal});
         }
         const auto of = [&b](int panel) {
             std::vector<Change> changes;
@@ -316,7 +317,7 @@ private slots:
         };
         QCOMPARE(describe(of(expected)), describe(flash));
         QCOMPARE(describe(of(wrong)),
-                 describe(std::vector<Change>{{wrong, design::PanelColours[wrong]}}));
+                 describe(std::vector<Change>{{wrong, PanelLooks[wrong].normal}}));
         QCOMPARE(b.seen.size(), flash.size() + 1);
         QCOMPARE(b.window.restartTimer().interval(), RestartDelay);
         QVERIFY2(flashResizes >= MinimumResizes, qPrintable(QString::number(flashResizes)));

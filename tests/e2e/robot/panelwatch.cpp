@@ -7,9 +7,10 @@ namespace quadrelle::robot {
 
 namespace {
 
+// What the player sees of a panel, against the colours the game draws it in.
 Shade shadeOf(int panel, std::uint32_t rgb) {
-    if (rgb == LitColours[panel]) return Shade::Lit;
-    if (rgb == NormalColours[panel]) return Shade::Normal;
+    if (rgb == onScreen(PanelLooks[panel].lit)) return Shade::Lit;
+    if (rgb == onScreen(PanelLooks[panel].normal)) return Shade::Normal;
     return Shade::Other;
 }
 

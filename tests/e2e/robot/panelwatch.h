@@ -10,8 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/design.h"
-#include "game/game.h"
+#include "game/panels.h"
 #include "monoclock.h"
 #include "xscreen.h"
 
@@ -23,15 +22,6 @@ inline constexpr int Panels = PanelCount;
 constexpr std::uint32_t onScreen(Colour colour) {
     return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
 }
-
-constexpr std::array<std::uint32_t, Panels> onScreen(const std::array<Colour, Panels>& colours) {
-    return {onScreen(colours[0]), onScreen(colours[1]), onScreen(colours[2]), onScreen(colours[3])};
-}
-
-// What the player sees of panels 0 to 3 (top left, top right, bottom left,
-// bottom right), as the game draws them.
-inline constexpr std::array<std::uint32_t, Panels> NormalColours = onScreen(design::PanelColours);
-inline constexpr std::array<std::uint32_t, Panels> LitColours = onScreen(quadrelle::LitColours);
 
 enum class Shade { Normal, Lit, Other };
 
