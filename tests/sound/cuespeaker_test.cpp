@@ -251,7 +251,8 @@ bool WaitForDevice(const CueSpeaker& speaker) {
     return SpeakerProbe::hasDevice(speaker);
 }
 
-// Records the sink while `play` runs, and `tail` after it. A take tells
+// Records the sink while `play` runs, and `tail` after it, and on until every
+// stream rests, when all that was played has been heard. A take tells
 // nothing of the speaker, and is taken again, up to Takes times, where the
 // recorder lost samples (Recording::behind), or where the sink played
 // silence amid the sound while `speaker`'s queue never ran dry: the server
@@ -268,6 +269,10 @@ Recording Record(const CueSpeaker& speaker, const std::function<void()>& play, m
         const int underflows = SpeakerProbe::underflows(speaker);
         play();
         std::this_thread::sleep_for(tail);
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (!SpeakerProbe::resting(speaker) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(milliseconds(10));
+        }
         Recording recording = recorder.Stop();
         std::string lost;
         if (recording.LostSamples()) {
