@@ -31,10 +31,10 @@ namespace testing {
 class SpeakerProbe;
 }
 
-// Plays cue files by name, one at a time: a new cue starts within a few
-// milliseconds of the call, and the one that sounds plays out what the sound
-// server holds of it and fades out (CutFadeFrames), so that the cut is not
-// heard as a click. Each file is read once: those named to read ahead as soon
+// Plays cue files by name, each cutting off the one before: a new cue starts
+// within a few milliseconds of the call, and the one that sounds plays out
+// what the sound server holds of it (Queued) and fades out (CutFadeFrames),
+// so that the cut is not heard as a click. Each file is read once: those named to read ahead as soon
 // as the output opens, the others when first asked for; one that cannot be a
 // cue (readCueFile) is passed over in silence.
 //
