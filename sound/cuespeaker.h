@@ -34,9 +34,10 @@ class SpeakerProbe;
 // Plays cue files by name, each cutting off the one before: a new cue starts
 // within a few milliseconds of the call, and the one that sounds plays out
 // what the sound server holds of it (Queued) and fades out (CutFadeFrames),
-// so that the cut is not heard as a click. Each file is read once: those named to read ahead as
-// soon as the output opens, the others when first asked for; one that cannot be a cue (readCueFile)
-// is passed over in silence.
+// so that the cut is not heard as a click. Each file is read once: those
+// named to read ahead as soon as the output opens, the others when first
+// asked for; one that cannot be a cue (readCueFile) is passed over in
+// silence.
 //
 // Each cue plays on a stream of its own, and nothing the server was given is
 // ever written over: a cue starts where the server takes it up, so a machine
