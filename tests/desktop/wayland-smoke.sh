@@ -19,7 +19,15 @@ if [ "${1:-}" = play ] && [ "$#" -eq 4 ]; then
         QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client XDG_SESSION_TYPE=wayland DISPLAY='' \
         "$program" >"$log.out" 2>"$log" &
     pid=$!
-    sleep 4
+    # Until the compositor has configured the window and the game has drawn
+    # into it, which a busy machine may take long over, and a little longer.
+    for _ in $(seq 300); do
+        grep -q ' xdg_surface@[0-9]*\.configure(' "$log" &&
+            grep -q -- '-> wl_surface@[0-9]*\.attach(wl_buffer@' "$log" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    sleep 2
     if ! kill -0 "$pid" 2>/dev/null; then
         wait "$pid"
         echo "FAIL: the game ended by itself with status $?" >&2
